@@ -1,0 +1,36 @@
+// The engine's log: three levels, one sink set by the app (console, trace or both).
+// No global instance: every subsystem is handed the Log of its app context.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zentrip {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view log_level_name(LogLevel level);
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  Log() = default;
+  explicit Log(Sink sink) : sink_(std::move(sink)) {}
+
+  void set_sink(Sink sink) { sink_ = std::move(sink); }
+  // The framework's LogON switch: when off, info lines are dropped; warnings and errors always pass.
+  void set_info_enabled(bool on) { info_enabled_ = on; }
+
+  void info(std::string_view text) const;
+  void warning(std::string_view text) const;
+  void error(std::string_view text) const;
+  void write(LogLevel level, std::string_view text) const;
+
+ private:
+  Sink sink_;
+  bool info_enabled_ = true;
+};
+
+}  // namespace zentrip
