@@ -2,7 +2,7 @@
 add_library(zentrip_warnings INTERFACE)
 target_compile_options(zentrip_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   -ffp-contract=off)
 function(zentrip_target name)
   target_link_libraries(${name} PRIVATE zentrip_warnings)

@@ -1,0 +1,30 @@
+// The orthographic camera and its letterbox: the logical aspect is fixed when the game screen starts,
+// and the scene is fitted into the output at that aspect, never stretched.
+#pragma once
+
+#include "engine/geometry.h"
+
+namespace zentrip {
+
+struct Camera {
+  Vec2 center;
+  float half_height = 5.0f;  // world units from the centre to the top edge
+  float aspect = 16.0f / 9.0f;  // logical width / height
+  Color background{0, 0, 0, 255};
+};
+
+class CameraView {
+ public:
+  CameraView(const Camera& cam, SizeI output);
+  const RectF& viewport() const { return viewport_; }
+  float pixels_per_unit() const { return ppu_; }
+  Vec2 to_screen(Vec2 world) const;
+  Vec2 to_world(Vec2 screen) const;
+
+ private:
+  Camera cam_;
+  RectF viewport_;
+  float ppu_ = 1.0f;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,52 @@
+// The components a scene object can carry: sprite, label, button, input blocker.
+// Each has its own enabled flag; game behaviours live outside the engine (behaviour.h).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/draw_list.h"
+#include "engine/geometry.h"
+
+namespace zentrip {
+
+enum class SpriteMode { Simple, Tiled, Sliced };
+
+struct Sprite {
+  bool enabled = true;
+  std::string texture;        // resource path; empty = nothing drawn
+  Vec2 size;                  // local units; 0 = the texture's own size at the art scale
+  Vec2 pivot{0.5f, 0.5f};     // 0..1 from the left / bottom edge
+  Color tint;
+  SpriteMode mode = SpriteMode::Simple;
+  std::array<int, 4> slice{};  // left, top, right, bottom border in texture pixels (Sliced)
+  float tile_scale = 1.0f;     // Tiled: texture pixels per art pixel
+};
+
+struct Label {
+  bool enabled = true;
+  std::string text;
+  bool plain = false;       // true: markup is shown as text
+  float font_size = 0.5f;   // local units (cap height is about 0.7 of it)
+  Color color;
+  Color outline{0, 0, 0, 0};
+  TextAlign align = TextAlign::Center;
+  Vec2 box{6.0f, 1.0f};     // local units, centred on the object
+};
+
+// Buttons bind their events to named operations ("main.kuriku", "gatya.gatyaGo 200").
+struct Button {
+  bool enabled = true;
+  Vec2 size{1.0f, 1.0f};  // local units, centred on the object
+  std::string on_down;
+  std::string on_up;
+  std::string on_click;
+};
+
+// A panel that swallows pointer presses on its area, so what lies beneath is not hit.
+struct InputBlocker {
+  bool enabled = true;
+  Vec2 size{1.0f, 1.0f};
+};
+
+}  // namespace zentrip

@@ -1,0 +1,63 @@
+// One frame's drawing as plain data: what the scene graph asks the renderer to draw, in order.
+// The recording renderer keeps it as is (traces, dumps, the bare replay benchmark); SDL draws it.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace zentrip {
+
+enum class Blend { Alpha, Additive, None };
+
+// A textured quad. `texture` is a resource path ("Pikutori/hh1"); `src` is in texture pixels
+// (w = 0 means the whole texture); `dst` is in output pixels.
+struct DrawSprite {
+  std::string texture;
+  RectF src;
+  RectF dst;
+  float angle_deg = 0.0f;  // clockwise on screen, about the centre of dst
+  bool flip_x = false;
+  Color tint;
+  Blend blend = Blend::Alpha;
+};
+
+// A run of text with one style; a label's markup is split into runs by the engine.
+struct TextRun {
+  std::string text;  // UTF-8, already unescaped
+  float size_px = 16.0f;
+  Color color;
+  bool line_break_after = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A label: runs laid out by the back end (font fallback, bidi, shaping) inside `box`.
+struct DrawText {
+  std::vector<TextRun> runs;
+  RectF box;
+  TextAlign align = TextAlign::Center;
+  Color outline{0, 0, 0, 0};  // a = 0: no outline
+};
+
+struct DrawFill {
+  RectF dst;
+  Color color;
+};
+
+// A scissor rectangle for what follows (letterbox viewport); w = 0 clears it.
+struct DrawClip {
+  RectF rect;
+};
+
+using DrawCommand = std::variant<DrawSprite, DrawText, DrawFill, DrawClip>;
+
+struct DrawList {
+  SizeI output;          // output size in pixels
+  Color clear{0, 0, 0, 255};
+  std::vector<DrawCommand> commands;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,110 @@
+// The engine: one frame loop over the scene graph, in the frame contract's order.
+// It owns the scene, the operations, delayed calls, tweens, clocks and random streams of one app.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/button_input.h"
+#include "engine/camera.h"
+#include "engine/delayed_calls.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/operations.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/scene_graph.h"
+#include "engine/texture_sizes.h"
+#include "engine/trace.h"
+#include "engine/tweens.h"
+
+namespace zentrip {
+
+struct Clocks {
+  uint64_t frame = 0;
+  float dt = 0.0f;             // measured (clamped) frame time
+  float scaled_dt = 0.0f;      // dt x time scale, fixed at the start of the frame
+  double game_time = 0.0;      // scaled
+  double unscaled_time = 0.0;  // since start
+  int64_t wall_ms = 0;         // Unix time in milliseconds (for what the game defines on wall time)
+};
+
+inline constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+class Engine {
+ public:
+  Engine(const Log& log, ResourceSource& resources, uint64_t seed);
+
+  // Runs one frame: `dt` is the measured frame time (clamped here), the snapshot is already filled.
+  void frame(float dt, int64_t wall_ms);
+  // Frame step 10's render half: the draw list of the current scene.
+  void render(SizeI output, DrawList& out);
+
+  void add_update(UpdateSlot slot, Behaviour* b);
+  void remove_update(Behaviour* b);
+
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s);
+  // Runs on every change of the time scale (the trace, sound pause).
+  void on_time_scale(std::function<void(float)> f) { time_scale_observer_ = std::move(f); }
+
+  const Log& log() const { return log_; }
+  Trace& trace() { return trace_; }
+  SceneGraph& scene() { return scene_; }
+  Operations& ops() { return ops_; }
+  DelayedCalls& delayed() { return delayed_; }
+  Tweens& tweens() { return tweens_; }
+  RandomStream& gameplay_random() { return gameplay_; }
+  RandomStream& effects_random() { return effects_; }
+  InputSnapshot& input() { return input_; }
+  const Clocks& clocks() const { return clocks_; }
+  Camera& camera() { return camera_; }
+  TextureSizes& textures() { return textures_; }
+  LayoutLoader& layouts() { return layouts_; }
+  ButtonInput& buttons() { return buttons_; }
+  ResourceSource& resources() { return resources_; }
+  SizeI output_size() const { return output_; }
+  void set_output_size(SizeI s) { output_ = s; }
+  CameraView view() const { return CameraView(camera_, output_); }
+
+  // Order of the steps run in the last frame, for the contract test.
+  const std::vector<std::string>& last_steps() const { return steps_; }
+  void record_steps(bool on) { record_steps_ = on; }
+
+ private:
+  void run_slot(UpdateSlot slot);
+  void run_object_behaviours();
+  void step(const char* name);
+
+  const Log& log_;
+  ResourceSource& resources_;
+  Trace trace_;
+  SceneGraph scene_;
+  Operations ops_;
+  DelayedCalls delayed_;
+  RandomStream gameplay_;
+  RandomStream effects_;
+  Tweens tweens_;
+  InputSnapshot input_;
+  ButtonInput buttons_;
+  Camera camera_;
+  TextureSizes textures_;
+  LayoutLoader layouts_;
+  Clocks clocks_;
+  SizeI output_{1280, 720};
+  float time_scale_ = 1.0f;
+  std::function<void(float)> time_scale_observer_;
+  struct Update {
+    UpdateSlot slot;
+    Behaviour* b;
+  };
+  std::vector<Update> updates_;
+  std::vector<std::string> steps_;
+  bool record_steps_ = false;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,63 @@
+// The per-frame input snapshot: filled by the back end (SDL events or a script), read by the game.
+// Game code never asks a device for key state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace zentrip {
+
+// Logical keys; the back end maps devices onto them (controller d-pad = arrows, A = Space, ...).
+enum class Key : uint8_t { Left, Right, Up, Down, Space, Escape, P, Delete, Return, F11, Count };
+
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+
+struct PointerEvent {
+  enum class Kind : uint8_t { Press, Release };
+  Kind kind = Kind::Press;
+  int pointer = 1;  // 1 = mouse or first finger
+  Vec2 pos;         // output pixels
+};
+
+struct WindowEvents {
+  bool resized = false;
+  bool focus_lost = false;
+  bool focus_gained = false;
+  bool minimised = false;
+  bool restored = false;
+  bool quit = false;
+};
+
+class InputSnapshot {
+ public:
+  bool held(Key k) const { return held_[index(k)]; }
+  bool went_down(Key k) const { return down_[index(k)]; }
+  bool went_up(Key k) const { return up_[index(k)]; }
+  const std::vector<PointerEvent>& pointer_events() const { return pointers_; }
+  const std::string& text_typed() const { return text_; }
+  const WindowEvents& window() const { return window_; }
+
+  // Back-end side.
+  void begin_frame();  // clears the per-frame edges, keeps held keys
+  void key_down(Key k);
+  void key_up(Key k);
+  void pointer(PointerEvent e) { pointers_.push_back(e); }
+  void type_text(const std::string& t) { text_ += t; }
+  WindowEvents& window_events() { return window_; }
+  void release_all();  // focus loss: every held key is let go
+
+ private:
+  static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+  std::array<bool, kKeyCount> held_{};
+  std::array<bool, kKeyCount> down_{};
+  std::array<bool, kKeyCount> up_{};
+  std::vector<PointerEvent> pointers_;
+  std::string text_;
+  WindowEvents window_;
+};
+
+}  // namespace zentrip

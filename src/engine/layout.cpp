@@ -1,0 +1,242 @@
+// Layout JSON to scene objects, with errors that name the file and the offending value.
+#include "engine/layout.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/markup.h"
+#include "engine/operations.h"
+
+namespace zentrip {
+
+namespace {
+
+using nlohmann::json;
+
+struct LayoutError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw LayoutError(where + ": " + what); }
+
+float num(const json& j, const std::string& where) {
+  if (!j.is_number()) fail(where, "expected a number");
+  return j.get<float>();
+}
+
+Vec2 vec2(const json& j, const std::string& where) {
+  if (!j.is_array() || j.size() != 2) fail(where, "expected [x, y]");
+  return {num(j[0], where + "/0"), num(j[1], where + "/1")};
+}
+
+Vec3 vec3(const json& j, const std::string& where) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3) fail(where, "expected [x, y] or [x, y, z]");
+  return {num(j[0], where + "/0"), num(j[1], where + "/1"), j.size() == 3 ? num(j[2], where + "/2") : 0.0f};
+}
+
+Color color(const json& j, const std::string& where) {
+  Color c;
+  if (!j.is_string() || !parse_hex_color(j.get<std::string>(), c)) fail(where, "expected \"#rrggbb\" or \"#rrggbbaa\"");
+  return c;
+}
+
+std::string str(const json& j, const std::string& where) {
+  if (!j.is_string()) fail(where, "expected a string");
+  return j.get<std::string>();
+}
+
+bool boolean(const json& j, const std::string& where) {
+  if (!j.is_boolean()) fail(where, "expected true or false");
+  return j.get<bool>();
+}
+
+template <class F>
+void fields(const json& j, const std::string& where, F&& each) {
+  if (!j.is_object()) fail(where, "expected an object");
+  for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value(), where + "/" + it.key());
+}
+
+Sprite read_sprite(const json& j, const std::string& where) {
+  Sprite s;
+  fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+    if (k == "texture") s.texture = str(v, w);
+    else if (k == "size") s.size = vec2(v, w);
+    else if (k == "pivot") s.pivot = vec2(v, w);
+    else if (k == "tint") s.tint = color(v, w);
+    else if (k == "enabled") s.enabled = boolean(v, w);
+    else if (k == "tile_scale") s.tile_scale = num(v, w);
+    else if (k == "mode") {
+      const std::string m = str(v, w);
+      if (m == "simple") s.mode = SpriteMode::Simple;
+      else if (m == "tiled") s.mode = SpriteMode::Tiled;
+      else if (m == "sliced") s.mode = SpriteMode::Sliced;
+      else fail(w, "unknown sprite mode \"" + m + "\"");
+    } else if (k == "slice") {
+      if (!v.is_array() || v.size() != 4) fail(w, "expected [left, top, right, bottom]");
+      for (std::size_t i = 0; i < 4; ++i) s.slice[i] = static_cast<int>(num(v[i], w));
+    } else fail(w, "unknown sprite field");
+  });
+  return s;
+}
+
+Label read_label(const json& j, const std::string& where) {
+  Label l;
+  fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+    if (k == "text") l.text = str(v, w);
+    else if (k == "size") l.font_size = num(v, w);
+    else if (k == "color") l.color = color(v, w);
+    else if (k == "outline") l.outline = color(v, w);
+    else if (k == "box") l.box = vec2(v, w);
+    else if (k == "plain") l.plain = boolean(v, w);
+    else if (k == "enabled") l.enabled = boolean(v, w);
+    else if (k == "align") {
+      const std::string a = str(v, w);
+      if (a == "left") l.align = TextAlign::Left;
+      else if (a == "center") l.align = TextAlign::Center;
+      else if (a == "right") l.align = TextAlign::Right;
+      else fail(w, "unknown alignment \"" + a + "\"");
+    } else fail(w, "unknown label field");
+  });
+  return l;
+}
+
+Button read_button(const json& j, const std::string& where) {
+  Button b;
+  fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+    if (k == "size") b.size = vec2(v, w);
+    else if (k == "down") b.on_down = str(v, w);
+    else if (k == "up") b.on_up = str(v, w);
+    else if (k == "click") b.on_click = str(v, w);
+    else if (k == "enabled") b.enabled = boolean(v, w);
+    else fail(w, "unknown button field");
+    if ((k == "down" || k == "up" || k == "click") && !parse_op_call(str(v, w))) fail(w, "malformed operation");
+  });
+  return b;
+}
+
+class Builder {
+ public:
+  Builder(SceneGraph& scene, const std::map<std::string, BehaviourMaker>& makers) : scene_(scene), makers_(makers) {}
+
+  Handle node(const json& j, Handle parent, const std::string& where) {
+    if (!j.is_object()) fail(where, "expected an object");
+    const auto name_it = j.find("name");
+    if (name_it == j.end()) fail(where, "an object needs a \"name\"");
+    const Handle h = scene_.create(str(*name_it, where + "/name"), parent);
+    created_.push_back(h);
+    SceneObject& o = *scene_.get(h);
+    const json* children = nullptr;
+    fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+      if (k == "name") return;
+      if (k == "pos") o.local.position = vec3(v, w);
+      else if (k == "rot_y") o.local.rot_y = num(v, w);
+      else if (k == "rot_z") o.local.rot_z = num(v, w);
+      else if (k == "scale") { const Vec2 s = vec2(v, w); o.local.scale = {s.x, s.y, 1.0f}; }
+      else if (k == "active") o.active = boolean(v, w);
+      else if (k == "order") o.order = static_cast<int>(num(v, w));
+      else if (k == "persistent") o.persistent = boolean(v, w);
+      else if (k == "sprite") o.sprite = read_sprite(v, w);
+      else if (k == "label") o.label = read_label(v, w);
+      else if (k == "button") o.button = read_button(v, w);
+      else if (k == "blocks_input") o.blocker = InputBlocker{true, vec2(v, w)};
+      else if (k == "behaviours") {
+        if (!v.is_array()) fail(w, "expected a list of names");
+        for (std::size_t i = 0; i < v.size(); ++i) behaviour_names_.push_back({h, str(v[i], w + "/" + std::to_string(i))});
+      } else if (k == "children") {
+        if (!v.is_array()) fail(w, "expected a list of objects");
+        children = &v;
+      } else fail(w, "unknown field");
+    });
+    if (children) {
+      for (std::size_t i = 0; i < children->size(); ++i) node((*children)[i], h, where + "/children/" + std::to_string(i));
+    }
+    return h;
+  }
+
+  void attach_behaviours(const std::string& file) {
+    for (const auto& [h, name] : behaviour_names_) {
+      const auto it = makers_.find(name);
+      if (it == makers_.end()) fail(file, "unknown behaviour \"" + name + "\"");
+      scene_.get(h)->behaviours.push_back(it->second(h));
+    }
+  }
+
+  void undo() {
+    if (!created_.empty()) scene_.destroy(created_.front());
+    scene_.flush_removals();
+  }
+
+ private:
+  SceneGraph& scene_;
+  const std::map<std::string, BehaviourMaker>& makers_;
+  std::vector<Handle> created_;
+  std::vector<std::pair<Handle, std::string>> behaviour_names_;
+};
+
+}  // namespace
+
+Handle LayoutLoader::build_from_text(std::string_view json_text, std::string_view name, Handle parent,
+                                     std::string& error) {
+  Builder b(scene_, makers_);
+  try {
+    const json doc = json::parse(json_text);
+    const Handle h = b.node(doc, parent, std::string(name) + ":");
+    b.attach_behaviours(std::string(name));
+    return h;
+  } catch (const json::parse_error& e) {
+    error = std::string(name) + ": malformed JSON at byte " + std::to_string(e.byte);
+  } catch (const LayoutError& e) {
+    error = e.what();
+  }
+  b.undo();
+  return {};
+}
+
+Handle LayoutLoader::load(std::string_view resource, Handle parent, std::string& error) {
+  const auto bytes = resources_.read(resource);
+  if (!bytes) {
+    error = std::string(resource) + ": no such layout";
+    return {};
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  return build_from_text(text, resource, parent, error);
+}
+
+bool LayoutLoader::mount_all(std::string_view resource, std::string& error) {
+  const auto bytes = resources_.read(resource);
+  if (!bytes) {
+    error = std::string(resource) + ": no such mount list";
+    return false;
+  }
+  json doc;
+  try {
+    doc = json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  } catch (const json::parse_error& e) {
+    error = std::string(resource) + ": malformed JSON at byte " + std::to_string(e.byte);
+    return false;
+  }
+  const std::string where = std::string(resource) + ":";
+  if (!doc.is_object() || !doc.contains("mounts") || !doc["mounts"].is_array()) {
+    error = where + " expected {\"mounts\": [...]}";
+    return false;
+  }
+  const json& mounts = doc["mounts"];
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    const json& m = mounts[i];
+    const std::string w = where + "/mounts/" + std::to_string(i);
+    if (!m.is_object() || !m.contains("layout") || !m["layout"].is_string()) {
+      error = w + ": expected {\"under\": PATH, \"layout\": RESOURCE}";
+      return false;
+    }
+    const std::string under = m.value("under", "");
+    const Handle parent = under.empty() ? scene_.root() : scene_.find(under);
+    if (parent.is_null()) {
+      error = w + "/under: no object \"" + under + "\"";
+      return false;
+    }
+    if (load(m["layout"].get<std::string>(), parent, error).is_null()) return false;
+  }
+  return true;
+}
+
+}  // namespace zentrip

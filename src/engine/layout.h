@@ -1,0 +1,39 @@
+// Layouts are data: JSON trees of scene objects, mounted per panel under named parents, and
+// templates ("Blueprints/SpaceP") instantiated at run time.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/behaviour.h"
+#include "engine/handle.h"
+#include "engine/resources.h"
+#include "engine/scene_graph.h"
+
+namespace zentrip {
+
+using BehaviourMaker = std::function<std::unique_ptr<Behaviour>(Handle)>;
+
+class LayoutLoader {
+ public:
+  LayoutLoader(SceneGraph& scene, ResourceSource& resources) : scene_(scene), resources_(resources) {}
+
+  void add_behaviour(const std::string& name, BehaviourMaker make) { makers_[name] = std::move(make); }
+
+  // Builds the objects of layout `resource` under `parent`. On a malformed entry nothing is kept and
+  // `error` names the file and the value ("layout/round: /children/2/sprite/size: ...").
+  Handle load(std::string_view resource, Handle parent, std::string& error);
+  // The mount list: {"mounts": [{"under": "Path", "layout": "layout/round"}, ...]}.
+  bool mount_all(std::string_view resource, std::string& error);
+  Handle build_from_text(std::string_view json_text, std::string_view name, Handle parent, std::string& error);
+
+ private:
+  SceneGraph& scene_;
+  ResourceSource& resources_;
+  std::map<std::string, BehaviourMaker> makers_;
+};
+
+}  // namespace zentrip

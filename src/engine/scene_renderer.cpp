@@ -1,0 +1,173 @@
+// Scene to draw list: sprites (simple, tiled, nine-sliced) and labels as screen-space commands.
+#include "engine/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/markup.h"
+
+namespace zentrip {
+
+namespace {
+
+struct Drawable {
+  int order;
+  std::size_t seq;
+  Handle h;
+};
+
+// One textured piece in object-local coordinates.
+struct Piece {
+  float x0, y0, x1, y1;  // local rect, y up
+  RectF src;
+};
+
+class Emitter {
+ public:
+  Emitter(const CameraView& view, DrawList& out) : view_(view), out_(out) {}
+
+  void piece(const Affine& m, const Piece& p, const std::string& tex, Color tint) {
+    const double sx = std::hypot(m.a, m.b);
+    const double sy = std::hypot(m.c, m.d);
+    if (sx == 0.0 || sy == 0.0) return;
+    const bool mirrored = m.mirrored();
+    const double ang = mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
+    const Vec2 c = m.apply({(p.x0 + p.x1) * 0.5f, (p.y0 + p.y1) * 0.5f});
+    const Vec2 sc = view_.to_screen(c);
+    const float ppu = view_.pixels_per_unit();
+    const auto w = static_cast<float>(static_cast<double>(std::fabs(p.x1 - p.x0) * ppu) * sx);
+    const auto h = static_cast<float>(static_cast<double>(std::fabs(p.y1 - p.y0) * ppu) * sy);
+    DrawSprite d;
+    d.texture = tex;
+    d.src = p.src;
+    d.dst = {sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};
+    d.angle_deg = static_cast<float>(-ang * 180.0 / std::numbers::pi);
+    if (std::fabs(d.angle_deg) < 1e-4f) d.angle_deg = 0.0f;
+    d.flip_x = mirrored;
+    d.tint = tint;
+    out_.commands.emplace_back(std::move(d));
+  }
+
+  const CameraView& view() const { return view_; }
+  DrawList& out() { return out_; }
+
+ private:
+  const CameraView& view_;
+  DrawList& out_;
+};
+
+void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& textures) {
+  const SizeI ts = textures.size(s.texture);
+  if (ts.w == 0) return;
+  const Vec2 size = sprite_local_size(s, textures);
+  const float x0 = -s.pivot.x * size.x;
+  const float y0 = -s.pivot.y * size.y;
+  const float x1 = x0 + size.x;
+  const float y1 = y0 + size.y;
+  const auto tw = static_cast<float>(ts.w);
+  const auto th = static_cast<float>(ts.h);
+  if (s.mode == SpriteMode::Simple) {
+    em.piece(m, {x0, y0, x1, y1, {0, 0, tw, th}}, s.texture, s.tint);
+    return;
+  }
+  if (s.mode == SpriteMode::Tiled) {
+    const float step_x = tw / kArtPixelsPerUnit * s.tile_scale;
+    const float step_y = th / kArtPixelsPerUnit * s.tile_scale;
+    // Tiles start at the top-left corner, so a strip's top edge always shows the texture's top row.
+    for (float ty = y1; ty > y0 + 1e-5f; ty -= step_y) {
+      const float yb = std::max(y0, ty - step_y);
+      const float frac_y = (ty - yb) / step_y;
+      for (float tx = x0; tx < x1 - 1e-5f; tx += step_x) {
+        const float xr = std::min(x1, tx + step_x);
+        const float frac_x = (xr - tx) / step_x;
+        em.piece(m, {tx, yb, xr, ty, {0, 0, tw * frac_x, th * frac_y}}, s.texture, s.tint);
+      }
+    }
+    return;
+  }
+  // Nine-slice: borders keep their art size, the middle stretches.
+  const float l = static_cast<float>(s.slice[0]);
+  const float t = static_cast<float>(s.slice[1]);
+  const float r = static_cast<float>(s.slice[2]);
+  const float b = static_cast<float>(s.slice[3]);
+  const float lu = std::min(l / kArtPixelsPerUnit, size.x * 0.5f);
+  const float ru = std::min(r / kArtPixelsPerUnit, size.x * 0.5f);
+  const float tu = std::min(t / kArtPixelsPerUnit, size.y * 0.5f);
+  const float bu = std::min(b / kArtPixelsPerUnit, size.y * 0.5f);
+  const float xs[4] = {x0, x0 + lu, x1 - ru, x1};
+  const float ys[4] = {y1, y1 - tu, y0 + bu, y0};  // top to bottom
+  const float us[4] = {0, l, tw - r, tw};
+  const float vs[4] = {0, t, th - b, th};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
+      em.piece(m, {xs[col], ys[row + 1], xs[col + 1], ys[row], {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}},
+               s.texture, s.tint);
+    }
+  }
+}
+
+void emit_label(Emitter& em, const Affine& m, const Label& l) {
+  if (l.text.empty()) return;
+  const double sy = std::hypot(m.c, m.d);
+  const double sx = std::hypot(m.a, m.b);
+  const float ppu = em.view().pixels_per_unit();
+  constexpr float kBasePoints = 40.0f;
+  const MarkupStyle base{kBasePoints, l.color};
+  const auto runs = l.plain ? plain_runs(l.text, base) : parse_markup(l.text, base);
+  DrawText d;
+  d.align = l.align;
+  d.outline = l.outline;
+  for (const StyledRun& r : runs) {
+    TextRun tr;
+    tr.text = r.text;
+    tr.size_px = static_cast<float>(static_cast<double>(l.font_size * ppu * (r.style.size / kBasePoints)) * sy);
+    tr.color = r.style.color;
+    tr.line_break_after = r.line_break_after;
+    d.runs.push_back(std::move(tr));
+  }
+  const Vec2 c = em.view().to_screen(m.apply({0, 0}));
+  const auto w = static_cast<float>(static_cast<double>(l.box.x * ppu) * sx);
+  const auto h = static_cast<float>(static_cast<double>(l.box.y * ppu) * sy);
+  d.box = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  em.out().commands.emplace_back(std::move(d));
+}
+
+}  // namespace
+
+Vec2 sprite_local_size(const Sprite& s, TextureSizes& textures) {
+  if (s.size.x > 0 && s.size.y > 0) return s.size;
+  const SizeI ts = textures.size(s.texture);
+  return {static_cast<float>(ts.w) / kArtPixelsPerUnit, static_cast<float>(ts.h) / kArtPixelsPerUnit};
+}
+
+void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes& textures, SizeI output,
+                     DrawList& out) {
+  out.output = output;
+  out.clear = {0, 0, 0, 255};
+  out.commands.clear();
+  const CameraView view(camera, output);
+  out.commands.emplace_back(DrawClip{view.viewport()});
+  out.commands.emplace_back(DrawFill{view.viewport(), camera.background});
+
+  std::vector<Drawable> list;
+  std::size_t seq = 0;
+  scene.walk(scene.root(), [&](Handle h, const SceneObject& o) {
+    if (!o.active || o.pending_removal) return false;
+    if ((o.sprite && o.sprite->enabled) || (o.label && o.label->enabled)) list.push_back({o.order, seq++, h});
+    return true;
+  });
+  std::stable_sort(list.begin(), list.end(), [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
+
+  Emitter em(view, out);
+  for (const Drawable& d : list) {
+    const SceneObject* o = scene.get(d.h);
+    const Affine m = scene.world_matrix(d.h);
+    if (o->sprite && o->sprite->enabled && !o->sprite->texture.empty()) emit_sprite(em, m, *o->sprite, textures);
+    if (o->label && o->label->enabled) emit_label(em, m, *o->label);
+  }
+  out.commands.emplace_back(DrawClip{});
+}
+
+}  // namespace zentrip

@@ -1,0 +1,18 @@
+// Sound and music output: cues are one-shot chunks, tracks are looping music.
+// The game's request-array players call this once per frame; nothing else plays sound.
+#pragma once
+
+namespace zentrip {
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  virtual void play_cue(int cue) = 0;
+  // Starts `track` from its beginning, replacing whatever plays.
+  virtual void play_track(int track) = 0;
+  virtual void stop_tracks() = 0;
+  // The framework's PAUSE_GAME / LIVE_GAME.
+  virtual void set_paused(bool paused) = 0;
+};
+
+}  // namespace zentrip
