@@ -69,7 +69,8 @@ void DelayedCalls::run_due() {
     auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const Call& c) { return c.seq == seq; });
     if (it == calls_.end() || it->dead) continue;  // cancelled by an earlier call this frame
     it->dead = true;
-    if (it->has_holder && !scene_.alive(it->holder)) {
+    const SceneObject* holder = it->has_holder && scene_.alive(it->holder) ? scene_.get(it->holder) : nullptr;
+    if (it->has_holder && (!holder || holder->pending_removal)) {
       note(*it, "dropped");
       continue;
     }

@@ -135,6 +135,12 @@ class Builder {
       else if (k == "active") o.active = boolean(v, w);
       else if (k == "order") o.order = static_cast<int>(num(v, w));
       else if (k == "persistent") o.persistent = boolean(v, w);
+      else if (k == "anchor") {
+        const std::string a = str(v, w);
+        if (a == "left") o.anchor = Anchor::Left;
+        else if (a == "right") o.anchor = Anchor::Right;
+        else fail(w, "unknown anchor \"" + a + "\"");
+      }
       else if (k == "sprite") o.sprite = read_sprite(v, w);
       else if (k == "label") o.label = read_label(v, w);
       else if (k == "button") o.button = read_button(v, w);

@@ -16,6 +16,9 @@
 
 namespace zentrip {
 
+// Layouts are drawn for one view width; an anchored object keeps its distance to that edge instead.
+enum class Anchor : uint8_t { None, Left, Right };
+
 struct SceneObject {
   std::string name;
   Handle parent;
@@ -24,6 +27,7 @@ struct SceneObject {
   bool active = true;
   bool persistent = false;  // survives a scene load
   int order = 0;            // drawing order; tree order breaks ties
+  Anchor anchor = Anchor::None;
   uint64_t created_frame = 0;
   bool pending_removal = false;
   std::optional<Sprite> sprite;
@@ -66,6 +70,14 @@ class SceneGraph {
     const SceneObject* o = get(from);
     if (!o || !visit(from, *o)) return;
     for (Handle c : o->children) walk(c, visit);
+  }
+
+  template <class F>
+  void walk_mut(Handle from, F&& visit) {
+    SceneObject* o = get(from);
+    if (!o || !visit(from, *o)) return;
+    const std::vector<Handle> kids = o->children;
+    for (Handle c : kids) walk_mut(c, visit);
   }
 
   // Every object not marked persistent (and not under a persistent one) is removed.

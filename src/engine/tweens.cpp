@@ -123,6 +123,7 @@ void Tweens::begin(Tween& t) {
       break;
     case TweenKind::MoveBy:
       t.from = pos;
+      t.last_written = pos;
       t.to = {pos.x + (t.spec.axes.x ? t.spec.value.x : 0.0f), pos.y + (t.spec.axes.y ? t.spec.value.y : 0.0f),
               pos.z + (t.spec.axes.z ? t.spec.value.z : 0.0f)};
       break;
@@ -173,12 +174,13 @@ bool Tweens::step(Tween& t, float dt) {
       const Vec3 v = t.spec.value;
       const Vec3 part = p >= 1.0f ? v : Vec3{v.x * e, v.y * e, v.z * e};
       const Vec3 cur = read_position(t);
-      const Vec3 expected{t.from.x + t.applied.x, t.from.y + t.applied.y, t.from.z + t.applied.z};
       Vec3 next{cur.x + part.x - t.applied.x, cur.y + part.y - t.applied.y, cur.z + part.z - t.applied.z};
       // Undisturbed by anything else, the last step lands exactly on start + offset.
-      if (p >= 1.0f && cur.x == expected.x && cur.y == expected.y && cur.z == expected.z) next = t.to;
+      const Vec3& w = t.last_written;
+      if (p >= 1.0f && cur.x == w.x && cur.y == w.y && cur.z == w.z) next = t.to;
       t.applied = part;
       write_position(t, next, true);
+      t.last_written = read_position(t);
       break;
     }
     case TweenKind::Shake: {

@@ -71,6 +71,7 @@ class Tweens {
     Vec3 to;     // end value
     Vec3 base;   // shake / punch: the value they settle on
     Vec3 applied;  // move-by: the part of the offset applied so far
+    Vec3 last_written;  // move-by: where it left the object, to tell whether anything else moved it
   };
   void begin(Tween& t);
   bool step(Tween& t, float dt);  // false when finished

@@ -5,8 +5,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrip {
+
+struct KvEntry {
+  std::string key;
+  bool is_int = true;
+  int32_t ival = 0;
+  std::string sval;
+};
 
 class KvStore {
  public:
@@ -24,6 +32,9 @@ class KvStore {
   virtual void end_group() = 0;
   // The one explicit flush the game asks for: a durable (FULL-sync) commit of everything written so far.
   virtual void flush() = 0;
+
+  // Every entry, sorted by key (replay headers and dumps).
+  virtual std::vector<KvEntry> entries() = 0;
 
   // Housekeeping the frame loop calls when the frame has room; cheap when there is nothing to do.
   virtual void maintain() {}

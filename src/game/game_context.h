@@ -1,0 +1,67 @@
+// Every screen of the game and the shared request arrays, built in two phases: construct them all,
+// then bind the references and the scene objects once the layouts are mounted.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "collection/character_screen.h"
+#include "collection/coin_counter.h"
+#include "online/versus_net.h"
+#include "round/audio_players.h"
+#include "round/player_record.h"
+#include "round/request_arrays.h"
+#include "round/round.h"
+#include "round/stage_mode.h"
+
+namespace zentrip {
+
+class Engine;
+class Audio;
+class Haptics;
+class KvStore;
+
+struct GameServices {
+  Engine* engine = nullptr;
+  KvStore* store = nullptr;
+  Audio* audio = nullptr;
+  Haptics* haptics = nullptr;
+  PlatformKind platform = PlatformKind::Desktop;
+  std::string app_version;
+};
+
+class GameContext {
+ public:
+  explicit GameContext(const GameServices& services);
+  GameContext(const GameContext&) = delete;
+  GameContext& operator=(const GameContext&) = delete;
+
+  // Mounts the game screen's layouts, binds every screen to its objects and registers the updates.
+  // False (with `error` naming the file and value) when a layout is malformed or an object missing.
+  bool load_game_screen(std::string& error);
+  // The game screen's start: the round measures the screen and prepares the first round.
+  void start(SizeI screen);
+
+  round::PlayerRecord& record() { return record_; }
+  round::Round& main() { return round_; }
+  round::SoundRequests& se() { return se_; }
+  round::MusicRequests& bgm() { return bgm_; }
+  online::VersusNet& net() { return net_; }
+  round::StageMode& stage() { return stage_; }
+  round::MusicPlayer& music() { return music_; }
+
+ private:
+  GameServices s_;
+  round::PlayerRecord record_;
+  round::SoundRequests se_;
+  round::MusicRequests bgm_;
+  round::StageMode stage_;
+  online::VersusNet net_;
+  round::Round round_;
+  collection::CoinCounter gatya_;
+  collection::CharacterScreen kyara_;
+  round::SoundPlayer sound_;
+  round::MusicPlayer music_;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,59 @@
+// Quiet implementations of the output kinds: no window, silent audio, no vibration.
+// The recording variants keep what was asked of them so tests and the trace can read it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/haptics.h"
+#include "platform/video_input.h"
+
+namespace zentrip {
+
+class NullAudio : public Audio {
+ public:
+  void play_cue(int cue) override { cues.push_back(cue); }
+  void play_track(int track) override { playing = track; }
+  void stop_tracks() override { playing = 0; }
+  void set_paused(bool p) override { paused = p; }
+
+  std::vector<int> cues;
+  int playing = 0;
+  bool paused = false;
+};
+
+class NullHaptics : public Haptics {
+ public:
+  void vibrate(int ms) override { vibrations.push_back(ms); }
+  void system_sound(int id) override { sounds.push_back(id); }
+
+  std::vector<int> vibrations;
+  std::vector<int> sounds;
+};
+
+// A window that never opens: input comes from elsewhere, frames are kept, not shown.
+class RecordingVideo : public VideoInput {
+ public:
+  explicit RecordingVideo(SizeI size) : size_(size) {}
+  bool open(const VideoConfig&, ResourceSource&) override { return true; }
+  void poll(InputSnapshot&) override {}
+  SizeI output_size() const override { return size_; }
+  void present(const DrawList& frame) override {
+    last_ = frame;
+    ++presented_;
+  }
+  void toggle_fullscreen() override {}
+  bool save_png(const DrawList&, const std::string&) override { return false; }
+  std::string renderer_name() const override { return "recording"; }
+
+  const DrawList& last_frame() const { return last_; }
+  uint64_t presented() const { return presented_; }
+
+ private:
+  SizeI size_;
+  DrawList last_;
+  uint64_t presented_ = 0;
+};
+
+}  // namespace zentrip

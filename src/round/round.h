@@ -1,0 +1,227 @@
+// The round controller `main`: one round's mode, status, counters, difficulty, the player's runner
+// and the rival beside it. Its update runs first among the game's components every frame.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/geometry.h"
+#include "engine/handle.h"
+#include "platform/platform_kind.h"
+#include "round/round_constants.h"
+#include "round/round_objects.h"
+
+namespace zentrip {
+class Engine;
+class Haptics;
+}  // namespace zentrip
+
+namespace zentrip::collection {
+class CoinCounter;
+class CharacterScreen;
+}  // namespace zentrip::collection
+
+namespace zentrip::online {
+class VersusNet;
+}
+
+namespace zentrip::round {
+
+class PlayerRecord;
+class StageMode;
+struct SoundRequests;
+struct MusicRequests;
+
+// What the round talks to; bound once every screen exists.
+struct RoundLinks {
+  Engine* engine = nullptr;
+  PlayerRecord* record = nullptr;
+  SoundRequests* se = nullptr;
+  MusicRequests* bgm = nullptr;
+  collection::CoinCounter* gatya = nullptr;
+  collection::CharacterScreen* kyara = nullptr;
+  StageMode* stage = nullptr;
+  online::VersusNet* net = nullptr;
+  Haptics* haptics = nullptr;
+  PlatformKind platform = PlatformKind::Desktop;
+  std::string app_version;
+};
+
+class Round : public Behaviour {
+ public:
+  // Shared round statics (other screens read and write several of them).
+  int mode = kModeSolo;
+  int sutato = kStatusWaiting;
+  int muzu = 0;
+  float muzuf = 0.001f;
+  float muzuf2 = 0.005f;
+  float tenn = 0.0f;
+  int dubleOn = 1;
+  int speed = 15;
+  int smini = 3;
+  int smax = 4;
+  int exgood = 0;
+  int exbad = 0;
+  float gosa2 = kNoLanding;
+  int saku = 0;
+  int Score = 0;
+  int coin = 0;
+  int kein = 0;
+  int combo = 0;
+  int comboMax = 0;
+  int konn = 0;
+  float Thosei = 0.0f;
+  int nokorininn = 100;
+  std::array<int, 109> jyunn{};
+  int innsute = 0;
+  int Bstop = 0;
+  int Bstop2 = 0;
+  std::string youi;
+  std::string aii;
+  int popo = 0;
+  std::array<Vec2, 7> syokiPoint{};
+
+  // Controller fields.
+  int nann = 0;
+  float time = 0.0f;
+  int Smuzu = 0;
+  int ex = 0;
+  int dai = 0;
+  float dais = 0.0f;
+  int rann = 0;
+  float daisB = 0.0f;
+  int rannB = 0;
+  int duble = 0;
+  Handle space1, space2;
+  float gosa = kNoLanding;
+  float gosaB = kNoLanding;
+  float gosaB2 = kNoLanding;
+  int airann = 0;
+  int iti = 30;
+  int itic = 120;
+  int aiStart = 0;
+  float tekisuta = 0.0f;
+  int kii = 0;
+  int ugoL = 0;
+  int ugoR = 0;
+  int kiidou = 0;
+  bool pushL = false;
+  bool pushR = false;
+  int dash = 0;
+  int dash2 = 0;
+  float timeleft = 0.0f;
+  float timeleft2 = 0.0f;
+  int tyu = 0;
+  int pouzu = 0;
+  int pouzuai = 0;
+  int HiScore = 0;
+  std::string syou;
+  int revewGo = 0;
+  int innti = 0;
+  int pureisuu = 0;
+  int syokikioku = 0;
+  std::vector<std::pair<int, int>> _charaDataList;
+
+  explicit Round(RoundLinks links) : l_(std::move(links)) {}
+  void bind(const RoundObjects& objects) { o_ = objects; }
+  void register_operations();
+
+  // Screen start: `screen` is the output size when the game screen starts.
+  void screen_start(SizeI screen);
+  void update(float dt, float unscaled_dt) override;
+
+  // Operations (buttons, timed calls and other screens reach them by name).
+  void kigae();
+  void kigae2();
+  static int gohantei(const std::string& id);
+  void StartSet();
+  void kuriku();
+  void PushDownL();
+  void PushUpL();
+  void PushDownR();
+  void PushUpR();
+  void kurikuL();
+  void kurikuR();
+  void itijiteisiButton();
+  void itijiteisi();
+  void StratSet();
+  void StratSet2();
+  void AiStart() { aiStart = 1; }
+  void AiStart2() { aiStart = 0; }
+  void purasukesi();
+  void Souto();
+  void CreateCharaData(int id, int lv);
+  void sibou100();
+  void nokorisuuha();
+  void soutotesuto();
+  void tyuuto();
+  void sibousyori(int kind);
+  void tyuusinnkou();
+  void risuta();
+  void risuta2();
+  void risuta3();
+  void tai();
+  void tai1();
+  void tai2();
+  void jimodosi();
+
+  // The judged distance rules, exposed for tests and the bot.
+  double safe_half_width(float size) const;
+  float exit_half_width(float size) const;
+  float space_size(int type) const;
+  static float shape_correction(int width, int height);
+  float player_x() const;
+  float rival_local_x() const;
+  float space_world_x(Handle space) const;
+  const RoundObjects& objects() const { return o_; }
+
+ private:
+  // Per-status frames.
+  void waiting_frame(float dt);
+  void dead_frame();
+  void playing_frame(float dt);
+  void read_direction();
+  void move_player(float dt);
+  void run_animation(RunnerObjects& r, int& dash_state, float& timer, float dt);
+  void move_rival(float dt);
+  void landing_pose();
+  void tutorial_checks(bool& skip_step);
+  // Drop cycle.
+  void phase_step();
+  void set_up_drop();
+  void lower();
+  void slam();
+  void judge();
+  void exit_step();
+  void raise();
+  void ramp();
+  Handle place_space(int type, int x);
+  // Helpers.
+  Engine& e() { return *l_.engine; }
+  void cue(int n);
+  void track(int n);
+  void show(Handle h, bool on);
+  void set_text(Handle h, const std::string& text);
+  void set_world_x(Handle h, float x);
+  void set_world_y(Handle h, float y);
+  void move_to(Handle h, Vec3 to, bool x, bool y, float duration, float delay = 0.0f);
+  void shake(Handle h, Vec3 amount, float duration);
+  void punch(Handle h, float amount, float duration, float delay = 0.0f);
+  void invoke(const std::string& op, float delay);
+  void log(const std::string& text);
+  void set_status(int s);
+  void show_runner(RunnerObjects& r, Handle visible);
+  void restart_after(float delay);
+  bool pause_panel_open() const;
+  float frame_distance(float dt) const;
+  float m1() const { return muzuf * static_cast<float>(muzu); }
+  float m2() const { return muzuf2 * static_cast<float>(muzu); }
+
+  RoundLinks l_;
+  RoundObjects o_;
+};
+
+}  // namespace zentrip::round

@@ -1,0 +1,59 @@
+// Numbers the round compares exactly: modes, statuses, outcome kinds and markers, cue and track ids.
+#pragma once
+
+namespace zentrip::round {
+
+// main.mode
+inline constexpr int kModeSolo = 0;
+inline constexpr int kModeVersus = 1;
+inline constexpr int kModeHundred = 100;
+inline constexpr int kModeStage = 999;
+
+// main.sutato
+inline constexpr int kStatusWaiting = 0;
+inline constexpr int kStatusPlaying = 1;
+inline constexpr int kStatusDead = 2;
+inline constexpr int kStatusRestarting = 99;
+
+// sibousyori(kind)
+inline constexpr int kOutcomePlayerCrushed = 1;
+inline constexpr int kOutcomeRivalCrushed = 2;
+inline constexpr int kOutcomeBothCrushed = 3;
+inline constexpr int kOutcomeLastStanding = 100;
+inline constexpr int kOutcomeStageFailed = 0;
+inline constexpr int kOutcomeStageCleared = 999;
+
+// Distances before the first landing and for a missing second space.
+inline constexpr float kNoLanding = 9999.0f;
+inline constexpr float kNoSecondSpace = 99999.0f;
+inline constexpr float kNoSecondSize = 3.0f;
+inline constexpr int kNoSecondX = 9999;
+
+// Tutorial states (tyu).
+inline constexpr int kTutorialRight = 1;
+inline constexpr int kTutorialLeft = 2;
+inline constexpr int kTutorialFirstDrop = 3;
+inline constexpr int kTutorialSecondDrop = 4;
+inline constexpr int kTutorialFree = 99;
+
+// Press heights (world y).
+inline constexpr float kPressUp = 13.0f;
+inline constexpr float kPressWarning = 8.0f;
+
+// Sound cues and music tracks.
+namespace cue {
+inline constexpr int kLower = 0;
+inline constexpr int kLand = 1;
+inline constexpr int kRaise = 2;
+inline constexpr int kExit = 3;
+inline constexpr int kStart = 5;
+inline constexpr int kIntro = 6;
+inline constexpr int kTap = 9;
+inline constexpr int kExitCombo10 = 23;
+}  // namespace cue
+namespace track {
+inline constexpr int kSilence = 0;
+inline constexpr int kMenu = 1;
+}  // namespace track
+
+}  // namespace zentrip::round

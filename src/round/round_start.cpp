@@ -1,0 +1,220 @@
+// Screen start, round preparation (StartSet), the start of a round and the waiting screen.
+#include "collection/character_screen.h"
+#include "collection/coin_counter.h"
+#include "engine/engine.h"
+#include "online/versus_net.h"
+#include "round/player_record.h"
+#include "round/round.h"
+#include "round/stage_mode.h"
+
+namespace zentrip::round {
+
+void Round::screen_start(SizeI screen) {
+  Thosei = shape_correction(screen.w, screen.h);
+  set_text(o_.version, "Ver." + l_.app_version);
+  StartSet();
+  set_status(kStatusWaiting);
+  HiScore = l_.record->get_int("HiScorePP");
+  set_text(o_.best_score, "最高分:" + std::to_string(HiScore));
+  coin = l_.record->get_int("coinPP");
+  if (l_.record->get_int("coinPP") > 99999999) l_.record->set_int("tiito", 1);
+  l_.gatya->coin(0);
+  if (l_.record->get_int("HiScorePP") == 0) {
+    l_.record->set_int("mMax", 10);
+    l_.record->set_int("mMax100", 80);
+    l_.record->set_int("rank", 1);
+    l_.record->set_int("exp", 0);
+  }
+  if (syokikioku == 0) {
+    syokikioku = 1;
+    const SceneGraph& s = e().scene();
+    const std::pair<int, Handle> remembered[] = {{0, o_.intro[0]}, {1, o_.intro[1]}, {2, o_.start_board},
+                                                 {4, o_.stage_object}, {5, o_.celebration}, {6, o_.floor}};
+    for (const auto& [i, h] : remembered) {
+      const Vec3 p = s.world_position(h);
+      syokiPoint[static_cast<std::size_t>(i)] = {p.x, p.y};
+    }
+  }
+  kigae();
+  const int tutorial_step = l_.record->get_int("tyuuto");
+  if (tutorial_step != 0) {
+    show(o_.intro_overlay, true);
+    show(o_.player.root, false);
+    show(o_.intro_companions[0], false);
+    show(o_.intro_companions[1], false);
+    set_world_y(o_.intro[0], 11.0f);
+    set_world_y(o_.intro[1], 11.0f);
+    invoke("tai", 0.1f);
+    show(o_.tutorial_overlay, false);
+  } else {
+    show(o_.intro_overlay, false);
+    tyuuto();
+  }
+  if (l_.record->get_int("tyuuto") <= 998) tyuusinnkou();
+}
+
+void Round::StartSet() {
+  for (Handle h : o_.reserved) show(h, false);
+  if (mode != kModeStage) {
+    show(o_.stage_objects[0], false);
+    show(o_.stage_objects[1], false);
+    l_.stage->sinn = 1;
+  }
+  set_text(o_.stage_rule, "");
+  show(o_.exit_value, true);
+  ex = 0;
+  time = 0.3f;
+  nann = 0;
+  konn = 0;
+  show(o_.stage_id, false);
+  set_text(o_.stage_id, "");
+  show(o_.exit_label, true);
+  show(o_.solo_items, false);
+  show(o_.versus_item, false);
+  show(o_.hundred_hud, false);
+  show(o_.rule_icons[0], false);
+  show(o_.rule_icons[1], false);
+  if (mode != kModeStage) {
+    speed = 15;
+    dubleOn = 1;
+    tenn = 0.0f;
+    muzuf = 0.001f;
+    muzuf2 = 0.005f;
+    exgood = exbad = 0;
+  }
+  set_text(o_.stage_counter, "");
+  set_text(o_.big_counter, "");
+  set_text(o_.hud_text, "");
+  show(o_.solo_stage_hud, false);
+  const int r = l_.net->trank;
+  switch (mode) {
+    case kModeSolo:
+      muzu = -15;
+      smini = 3;
+      smax = 4;
+      show(o_.solo_items, true);
+      show(o_.solo_stage_hud, true);
+      break;
+    case kModeVersus:
+      muzu = r > 32 ? 145 : 5 * r - 15;
+      smini = r > 9 ? 2 : (r <= 0 ? 4 : 3);
+      smax = 4;
+      show(o_.versus_item, true);
+      break;
+    case kModeHundred:
+      muzu = -15;
+      smini = 2;
+      smax = 5;
+      muzuf = 0.0008f;
+      muzuf2 = 0.004f;
+      show(o_.hundred_hud, true);
+      break;
+    case kModeStage:
+      l_.stage->stagedata();
+      show(o_.stage_counter, true);
+      show(o_.rule_icons[0], true);
+      show(o_.stage_id, true);
+      break;
+    default:
+      break;
+  }
+  kein = combo = comboMax = 0;
+  Smuzu = ex = dai = 0;
+  dais = 0.0f;
+  rann = 0;
+  daisB = 0.0f;
+  rannB = duble = airann = 0;
+  iti = 30;
+  itic = 120;
+  aiStart = 0;
+  dash = dash2 = 0;
+  gosa = gosaB = gosa2 = gosaB2 = kNoLanding;
+  saku = 0;
+  Score = 0;
+  for (Handle h : o_.exp_items) show(h, false);
+}
+
+void Round::kuriku() {
+  if (sutato == kStatusWaiting) {
+    cue(cue::kStart);
+    timeleft = 0.0f;
+    move_to(o_.title_logo, {-40.0f, 0, 0}, true, false, 1.0f);
+    set_status(kStatusPlaying);
+    if (mode == kModeVersus) show(o_.rival.root, true);
+    if (mode == kModeHundred) {
+      for (Handle h : o_.grid) show(h, true);
+      for (Handle h : o_.hundred_counters) show(h, true);
+      nokorininn = 100;
+      nokorisuuha();
+      Souto();
+    }
+    move_to(o_.start_board, {0, 20.0f, 0}, false, true, 2.5f);
+  } else if (sutato == kStatusDead) {
+    restart_after(0.1f);
+  }
+}
+
+void Round::waiting_frame(float dt) {
+  HiScore = l_.record->get_int("HiScorePP");
+  set_text(o_.best_score, "最高分:" + std::to_string(HiScore));
+  timeleft -= dt;
+  if (timeleft <= 0.0f) {
+    timeleft = 0.5f;
+    SceneObject* p = e().scene().get(o_.start_prompt);
+    if (p) show(o_.start_prompt, !p->active);
+  }
+  if (e().input().went_down(Key::Space)) {
+    cue(cue::kStart);
+    timeleft = 0.0f;
+    move_to(o_.title_logo, {-20.0f, 0, 0}, true, false, 1.0f);
+    set_status(kStatusPlaying);
+    TweenSpec nudge;
+    nudge.kind = TweenKind::MoveBy;
+    nudge.value = {1.0f, 0, 0};
+    nudge.axes = Axes::only_x();
+    nudge.duration = 0.001f;
+    e().tweens().start(o_.player.root, nudge);
+  }
+}
+
+void Round::tai() {
+  cue(cue::kIntro);
+  SceneGraph& s = e().scene();
+  s.set_world_position(o_.intro[0], {syokiPoint[0].x, syokiPoint[0].y, 0});
+  s.set_world_position(o_.intro[1], {syokiPoint[1].x, syokiPoint[1].y, 0});
+  s.set_world_position(o_.floor, {syokiPoint[6].x, syokiPoint[6].y, 0});
+  for (Handle h : o_.intro) {
+    TweenSpec t;
+    t.kind = TweenKind::MoveFrom;
+    t.value = {0, 11.0f, 0};
+    t.axes = Axes::only_y();
+    t.duration = 0.8f;
+    e().tweens().start(h, t);
+  }
+  Bstop = 1;
+  show(o_.intro_companions[0], true);
+  show(o_.intro_companions[1], true);
+  invoke("tai1", 0.8f);
+}
+
+void Round::tai1() {
+  cue(cue::kLand);
+  shake(o_.intro[0], {0.5f, -0.3f, 0}, 0.3f);
+  show(o_.player.root, true);
+  l_.kyara->senntaku("0");
+  invoke("jimodosi", 0.4f);
+  show(o_.intro_overlay, false);
+  invoke("tai2", 0.0f);
+}
+
+void Round::tai2() {
+  track(track::kMenu);
+  Bstop = 0;
+}
+
+void Round::jimodosi() {
+  l_.kyara->modosi();
+  show(o_.menu_bob, true);
+}
+
+}  // namespace zentrip::round
