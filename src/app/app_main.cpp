@@ -1,6 +1,26 @@
-// Placeholder until the runner lands.
+// The app's entry: the command line decides between the window and the headless runner.
 #include "app/app_main.h"
 
+#include <cstdio>
+
+#include "app/options.h"
+#include "app/session.h"
+
 namespace zentrip {
-int app_main(int, char**) { return 0; }
+
+int app_main(int argc, char** argv) {
+  std::string error;
+  auto options = app::parse_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "zentrip: %s\n%s", error.c_str(), app::usage().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s", app::usage().c_str());
+    return 0;
+  }
+  app::Session session(std::move(*options), argc > 0 ? argv[0] : "zentrip");
+  return session.options().headless ? app::run_headless(session) : app::run_desktop(session);
 }
+
+}  // namespace zentrip

@@ -66,11 +66,12 @@ void Round::judge() {
                        .add("gosaB", gosaB)
                        .add("gosa2", gosa2)
                        .add("gosaB2", gosaB2)
-                       .add("outcome", p_out && a_out   ? "both_out"
-                                       : outcome == kOutcomeRivalCrushed ? "rival_out"
-                                       : p_exit         ? "exit"
-                                       : p_out          ? "player_out"
-                                                        : "safe"));
+                       .add("p_out", p_out)
+                       .add("a_out", a_out)
+                       .add("p_exit", p_exit)
+                       .add("outcome", outcome)
+                       .add("combo", combo)
+                       .add("coin", coin));
   if (outcome >= 0) sibousyori(outcome);
   if (mode == kModeHundred && !p_out) sibou100();
   ramp();

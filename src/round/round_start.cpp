@@ -11,6 +11,11 @@ namespace zentrip::round {
 
 void Round::screen_start(SizeI screen) {
   Thosei = shape_correction(screen.w, screen.h);
+  // Every placement the round can make then lies within the runner's reach at this screen shape.
+  if (SceneObject* layer = e().scene().get(o_.spaces)) {
+    const float unit = (8.0f - 3.0f * Thosei) / 400.0f;
+    layer->local.scale = {unit, unit, 1.0f};
+  }
   set_text(o_.version, "Ver." + l_.app_version);
   StartSet();
   set_status(kStatusWaiting);

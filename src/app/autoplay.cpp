@@ -1,0 +1,73 @@
+// The autoplay bot.
+#include "app/autoplay.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "round/round.h"
+
+namespace zentrip::app {
+
+void Autoplay::hold(InputSnapshot& in, Key k, bool on) {
+  bool& state = k == Key::Left ? left_ : right_;
+  if (state == on) return;
+  state = on;
+  if (on) in.key_down(k); else in.key_up(k);
+}
+
+void Autoplay::steer(Engine& engine, const round::Round& main, InputSnapshot& in) {
+  // A tap is released on the frame after it went down.
+  if (tap_) {
+    in.key_up(Key::Space);
+    in.key_up(Key::Up);
+    tap_ = false;
+  }
+  const double now = engine.clocks().unscaled_time;
+  if (engine.time_scale() == 0.0f) {
+    in.key_down(Key::P);  // never stays paused
+    tap_ = true;
+    return;
+  }
+  if (main.sutato == round::kStatusWaiting) {
+    hold(in, Key::Left, false);
+    hold(in, Key::Right, false);
+    in.key_down(Key::Space);
+    tap_ = true;
+    return;
+  }
+  if (main.sutato == round::kStatusDead) {
+    hold(in, Key::Left, false);
+    hold(in, Key::Right, false);
+    if (dead_since_ < 0) dead_since_ = now;
+    if (now - dead_since_ > 1.0) {
+      in.key_down(Key::Up);
+      tap_ = true;
+      dead_since_ = -1.0;
+    }
+    return;
+  }
+  dead_since_ = -1.0;
+  if (main.sutato != round::kStatusPlaying) return;
+  const SceneGraph& scene = engine.scene();
+  const float x = main.player_x();
+  float target = 0.0f;
+  float best = 1e9f;
+  for (Handle s : {main.space1, main.space2}) {
+    if (!scene.alive(s)) continue;
+    const float sx = main.space_world_x(s);
+    if (std::fabs(sx - x) < best) {
+      best = std::fabs(sx - x);
+      target = sx;
+    }
+  }
+  if (main.tyu == round::kTutorialRight) target = 4.0f;
+  if (main.tyu == round::kTutorialLeft) target = -4.0f;
+  if (main.tyu == round::kTutorialFirstDrop && best > 1e8f) target = 4.5f;
+  if (main.tyu == round::kTutorialSecondDrop && best > 1e8f) target = -4.5f;
+  const float step = main.speed * (1.0f + 0.01f * static_cast<float>(main.muzu)) * engine.clocks().dt;
+  const float tolerance = std::max(0.05f, step);
+  hold(in, Key::Left, x > target + tolerance);
+  hold(in, Key::Right, x < target - tolerance);
+}
+
+}  // namespace zentrip::app

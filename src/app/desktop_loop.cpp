@@ -1,0 +1,85 @@
+// The desktop loop: a real window, measured frame times, keyboard, mouse and controller; optional
+// recording of a replay and the same trace as the headless runner.
+#include <chrono>
+#include <cstdio>
+
+#include "app/autoplay.h"
+#include "app/session.h"
+#include "platform/sdl/sdl_video.h"
+
+namespace zentrip::app {
+
+namespace {
+int64_t wall_clock_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+int run_desktop(Session& session) {
+  std::string error;
+  int code = session.prepare(error);
+  if (code != 0) {
+    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+    return code;
+  }
+  Options& o = session.options();
+  GameApp& app = session.app();
+  SdlVideo video(session.log());
+  VideoConfig config;
+  config.size = o.screen;
+  config.renderer = o.renderer;
+  if (!video.open(config, app.resources())) {
+    std::fprintf(stderr, "zentrip: cannot open a window (no display?); try: zentrip --headless --autoplay\n");
+    return 4;
+  }
+  if (o.fullscreen) video.toggle_fullscreen();
+  code = session.start(video.output_size(), error);
+  if (code != 0) {
+    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+    return code;
+  }
+  Engine& engine = app.engine();
+  Autoplay bot;
+  DrawList frame_list;
+  auto last = std::chrono::steady_clock::now();
+  const auto start_wall = wall_clock_ms();
+  for (uint64_t f = 1;; ++f) {
+    InputSnapshot& in = engine.input();
+    std::array<bool, kKeyCount> held_before{};
+    for (std::size_t k = 0; k < kKeyCount; ++k) held_before[k] = in.held(static_cast<Key>(k));
+    in.begin_frame();
+    video.poll(in);
+    if (in.went_down(Key::F11)) video.toggle_fullscreen();
+    if (o.autoplay) bot.steer(engine, app.game().main(), in);
+    const auto now = std::chrono::steady_clock::now();
+    const float measured = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // The clamped time is what the game and the replay see.
+    const float dt = std::min(measured, kMaxFrameTime);
+    const int64_t wall = o.epoch ? session.epoch_ms() + (wall_clock_ms() - start_wall) : wall_clock_ms();
+    if (ReplayWriter* rec = session.recorder()) {
+      ReplayFrame rf;
+      rf.dt = dt;
+      rf.wall_ms = wall;
+      capture_frame(in, held_before, rf);
+      rec->frame(rf);
+    }
+    app.frame(dt, wall);
+    engine.render(video.output_size(), frame_list);
+    video.present(frame_list);
+    for (const Screenshot& s : o.screenshots) {
+      if (s.frame == f && video.save_png(frame_list, s.file)) std::printf("screenshot: %s\n", s.file.c_str());
+    }
+    const bool out_of_time = (o.frames && f >= *o.frames) ||
+                             (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
+    if (in.window().quit || out_of_time) {
+      engine.trace().emit(TraceEvent("quit"));
+      break;
+    }
+  }
+  session.write_end();
+  return 0;
+}
+
+}  // namespace zentrip::app

@@ -1,0 +1,93 @@
+// Field tables for the fixtures.
+#include "app/fixture_fields.h"
+
+#include <charconv>
+#include <variant>
+
+#include "game/game_context.h"
+
+namespace zentrip::app {
+
+namespace {
+
+using IntField = int round::Round::*;
+using FloatField = float round::Round::*;
+
+struct Field {
+  const char* name;
+  std::variant<IntField, FloatField> member;
+};
+
+const Field kRoundFields[] = {
+    {"mode", &round::Round::mode},       {"sutato", &round::Round::sutato},   {"muzu", &round::Round::muzu},
+    {"muzuf", &round::Round::muzuf},     {"muzuf2", &round::Round::muzuf2},   {"tenn", &round::Round::tenn},
+    {"dubleOn", &round::Round::dubleOn}, {"speed", &round::Round::speed},     {"smini", &round::Round::smini},
+    {"smax", &round::Round::smax},       {"exgood", &round::Round::exgood},   {"exbad", &round::Round::exbad},
+    {"coin", &round::Round::coin},       {"combo", &round::Round::combo},     {"comboMax", &round::Round::comboMax},
+    {"konn", &round::Round::konn},       {"Smuzu", &round::Round::Smuzu},     {"ex", &round::Round::ex},
+    {"tyu", &round::Round::tyu},         {"nokorininn", &round::Round::nokorininn}, {"kein", &round::Round::kein},
+    {"time", &round::Round::time},       {"nann", &round::Round::nann},       {"Thosei", &round::Round::Thosei},
+};
+
+template <class T>
+bool parse(const std::string& s, T& out) {
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool set_net(online::VersusNet& net, const std::string& field, const std::string& value, std::string& error) {
+  int v = 0;
+  if (field == "rival") {
+    net.rival = value;
+    return true;
+  }
+  const std::size_t dot = field.find('.');
+  if (dot != std::string::npos) {
+    const std::string table = field.substr(0, dot);
+    int index = 0;
+    if (!parse(field.substr(dot + 1), index) || index < 1 || index > 100) {
+      error = "net." + field + ": the index must be 1..100";
+      return false;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (table == "hrank" && parse(value, v)) { net.hrank[i] = v; return true; }
+    if (table == "hname4") { net.hname4[i] = value; return true; }
+    if (table == "hname") { net.hname[i] = value; return true; }
+  } else if (parse(value, v)) {
+    if (field == "trank") { net.trank = v; return true; }
+    if (field == "tdata2") { net.tdata2 = v; return true; }
+  }
+  error = "net." + field + ": unknown field or bad value \"" + value + "\"";
+  return false;
+}
+
+}  // namespace
+
+bool set_fixture_field(GameContext& game, const std::string& name, const std::string& value, std::string& error) {
+  const std::size_t dot = name.find('.');
+  const std::string owner = name.substr(0, dot);
+  const std::string field = name.substr(dot + 1);
+  if (owner == "net") return set_net(game.net(), field, value, error);
+  if (owner != "main") {
+    error = "set " + name + ": only main.FIELD and net.FIELD can be set";
+    return false;
+  }
+  round::Round& r = game.main();
+  for (const Field& f : kRoundFields) {
+    if (field != f.name) continue;
+    if (const IntField* i = std::get_if<IntField>(&f.member)) {
+      int v = 0;
+      if (!parse(value, v)) break;
+      r.*(*i) = v;
+    } else {
+      float v = 0;
+      if (!parse(value, v)) break;
+      r.*(std::get<FloatField>(f.member)) = v;
+    }
+    return true;
+  }
+  error = "set " + name + ": unknown field or bad value \"" + value + "\"";
+  return false;
+}
+
+}  // namespace zentrip::app

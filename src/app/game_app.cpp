@@ -1,0 +1,104 @@
+// Wiring the package, the store, the engine and the game screen.
+#include "app/game_app.h"
+
+#include <charconv>
+
+#include "platform/sqlite/sqlite_kv_store.h"
+
+#ifndef ZENTRIP_VERSION
+#define ZENTRIP_VERSION "0.0.0"
+#endif
+
+namespace zentrip::app {
+
+namespace {
+// The layouts are written for a 16:9 view; objects marked with an edge keep their distance to it.
+constexpr float kDesignHalfWidth = 5.0f * 16.0f / 9.0f;
+}  // namespace
+
+GameApp::GameApp(const Options& options, const Log& log) : options_(options), log_(log) {}
+
+GameApp::~GameApp() {
+  game_.reset();
+  engine_.reset();
+  if (store_) store_->close();
+}
+
+bool GameApp::open(const std::string& package_path, const std::string& data_dir, std::string& error) {
+  auto pkg = PackageIndex::open(files_, package_path);
+  if (!pkg.ok()) {
+    error = "cannot read the game package " + package_path + ": " + pkg.error().describe();
+    return false;
+  }
+  package_.emplace(std::move(pkg).value());
+  resources_ = std::make_unique<PackageResourceSource>(*package_, log_);
+  store_ = std::make_unique<SqliteKvStore>(data_dir, log_);
+  engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
+  engine_->trace().set_trace_tweens(options_.trace_tweens);
+  GameServices services;
+  services.engine = engine_.get();
+  services.store = store_.get();
+  services.audio = &audio_;
+  services.haptics = &haptics_;
+  services.platform = options_.platform;
+  services.app_version = ZENTRIP_VERSION;
+  game_ = std::make_unique<GameContext>(services);
+  return true;
+}
+
+bool GameApp::apply_sets(std::string& error) {
+  for (const std::string& s : options_.sets) {
+    const std::size_t eq = s.find('=');
+    std::string key = s.substr(0, eq);
+    const std::string value = s.substr(eq + 1);
+    std::optional<round::EntryType> forced;
+    if (key.starts_with("int:")) forced = round::EntryType::Int;
+    if (key.starts_with("str:")) forced = round::EntryType::String;
+    if (forced) key = key.substr(4);
+    const round::EntryDef* def = round::lookup_entry(key);
+    if (!def && !forced) {
+      error = "--set " + s + ": unknown key \"" + key + "\" (composite keys take int: or str:)";
+      return false;
+    }
+    const round::EntryType type = forced ? *forced : def->type;
+    if (type == round::EntryType::Int) {
+      int32_t v = 0;
+      const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec != std::errc{} || p != value.data() + value.size()) {
+        error = "--set " + s + ": \"" + value + "\" is not a 32-bit integer";
+        return false;
+      }
+      store_->set_int(key, v);
+    } else {
+      store_->set_string(key, value);
+    }
+  }
+  return true;
+}
+
+void GameApp::apply_anchors() {
+  const float half_width = engine_->camera().half_height * engine_->camera().aspect;
+  const float shift = half_width - kDesignHalfWidth;
+  SceneGraph& scene = engine_->scene();
+  scene.walk_mut(scene.root(), [&](Handle, SceneObject& o) {
+    if (o.anchor == Anchor::Left) o.local.position.x -= shift;
+    if (o.anchor == Anchor::Right) o.local.position.x += shift;
+    return true;
+  });
+}
+
+bool GameApp::start(SizeI screen, std::string& error) {
+  Camera& cam = engine_->camera();
+  cam.aspect = static_cast<float>(screen.w) / static_cast<float>(screen.h);
+  cam.half_height = 5.0f;
+  cam.background = {12, 10, 28, 255};
+  engine_->set_output_size(screen);
+  if (!game_->load_game_screen(error)) return false;
+  apply_anchors();
+  game_->start(screen);
+  return true;
+}
+
+void GameApp::frame(float dt, int64_t wall_ms) { engine_->frame(dt, wall_ms); }
+
+}  // namespace zentrip::app

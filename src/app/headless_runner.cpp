@@ -1,0 +1,121 @@
+// The headless runner: fixed frame time, scripted or replayed input, the trace, screenshots and the
+// bench mode's frame costs. The same game as the window, with quiet back ends.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/script_runner.h"
+#include "app/session.h"
+#include "platform/sdl/sdl_offscreen.h"
+
+namespace zentrip::app {
+
+namespace {
+
+struct BenchStats {
+  std::vector<double> us;
+  void print(const char* what) const {
+    if (us.empty()) return;
+    std::vector<double> s = us;
+    std::sort(s.begin(), s.end());
+    double sum = 0;
+    for (double v : s) sum += v;
+    const auto pick = [&](double q) { return s[std::min(s.size() - 1, static_cast<std::size_t>(q * static_cast<double>(s.size())))]; };
+    std::printf("bench %s: frames=%zu mean_us=%.2f p50_us=%.2f p99_us=%.2f max_us=%.2f\n", what, s.size(),
+                sum / static_cast<double>(s.size()), pick(0.5), pick(0.99), s.back());
+  }
+};
+
+uint64_t frame_budget(const Options& o, const ReplayReader* replay) {
+  if (replay) return replay->frames().size();
+  if (o.frames) return *o.frames;
+  const double seconds = o.seconds ? *o.seconds : (o.script.empty() ? 10.0 : 3600.0);
+  return static_cast<uint64_t>(std::ceil(seconds / static_cast<double>(o.dt) - 1e-9));
+}
+
+}  // namespace
+
+int run_headless(Session& session) {
+  std::string error;
+  int code = session.prepare(error);
+  if (code != 0) {
+    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+    return code;
+  }
+  Options& o = session.options();
+  std::unique_ptr<ScriptRunner> script;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "zentrip: cannot read the script %s\n", o.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto entries = parse_script(text.str(), error);
+    if (!entries) {
+      std::fprintf(stderr, "zentrip: %s: %s\n", o.script.c_str(), error.c_str());
+      return 2;
+    }
+    script = std::make_unique<ScriptRunner>(std::move(*entries), o.dt);
+  }
+  GameApp& app = session.app();
+  if (script) {
+    session.set_trace_listener([&script, &app](const std::string& line) {
+      script->observe(line, app.engine().clocks().unscaled_time);
+    });
+  }
+  code = session.start(o.screen, error);
+  if (code != 0) {
+    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+    return code;
+  }
+  Engine& engine = app.engine();
+  Autoplay bot;
+  BenchStats bench;
+  DrawList frame_list;
+  std::unique_ptr<SdlOffscreen> offscreen;
+  const uint64_t budget = frame_budget(o, session.replay());
+  for (uint64_t f = 1; f <= budget; ++f) {
+    InputSnapshot& in = engine.input();
+    in.begin_frame();
+    float dt = o.dt;
+    int64_t wall = session.epoch_ms() + static_cast<int64_t>(std::llround(engine.clocks().unscaled_time * 1000.0));
+    if (session.replay()) {
+      const ReplayFrame& rf = session.replay()->frames()[f - 1];
+      apply_frame(rf, in);
+      dt = rf.dt;
+      wall = rf.wall_ms;
+    }
+    if (script && !script->before_frame(f, engine, app.game(), error)) {
+      std::fprintf(stderr, "zentrip: %s: %s\n", o.script.c_str(), error.c_str());
+      return 2;
+    }
+    if (o.autoplay) bot.steer(engine, app.game().main(), in);
+    const auto t0 = std::chrono::steady_clock::now();
+    app.frame(dt, wall);
+    const bool shot = std::any_of(o.screenshots.begin(), o.screenshots.end(), [f](const Screenshot& s) { return s.frame == f; });
+    if (o.bench || shot) engine.render(o.screen, frame_list);
+    if (o.bench) bench.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    for (const Screenshot& s : o.screenshots) {
+      if (s.frame != f) continue;
+      if (!offscreen) offscreen = std::make_unique<SdlOffscreen>(app.resources(), session.log());
+      const bool ok = offscreen->save_png(frame_list, s.file);
+      engine.trace().emit(TraceEvent("screenshot").add("frame", f).add("ok", ok));
+      if (ok) std::printf("screenshot: %s\n", s.file.c_str());
+    }
+    if (in.window().quit || (script && script->quit_requested())) {
+      engine.trace().emit(TraceEvent("quit"));
+      break;
+    }
+  }
+  session.write_end();
+  if (o.bench) bench.print("frame");
+  return 0;
+}
+
+}  // namespace zentrip::app

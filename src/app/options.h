@@ -1,0 +1,56 @@
+// The command line: the desktop game and the headless runner share one binary and one set of flags.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "platform/platform_kind.h"
+
+namespace zentrip::app {
+
+struct Screenshot {
+  uint64_t frame = 0;
+  std::string file;
+};
+
+struct Options {
+  bool headless = false;
+  uint64_t seed = 1;
+  float dt = 1.0f / 120.0f;
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;
+  std::string script;
+  std::string trace;
+  bool trace_tweens = false;
+  std::string data_dir;
+  std::string fixture;
+  std::string config;
+  std::string package;
+  SizeI screen{1280, 720};
+  bool screen_given = false;
+  std::string lang;
+  PlatformKind platform = PlatformKind::Desktop;
+  std::optional<int64_t> epoch;
+  std::string tz;
+  std::vector<std::string> sets;  // KEY=VALUE, typed by the key table
+  bool autoplay = false;
+  std::vector<Screenshot> screenshots;
+  std::string record;
+  std::string replay;
+  bool bench = false;
+  std::string renderer = "auto";
+  bool fullscreen = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad flag or value returns nullopt with `error` naming it.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+std::string usage();
+
+// "1280x720" -> {1280, 720}; nullopt when malformed or out of range.
+std::optional<SizeI> parse_screen(const std::string& text);
+
+}  // namespace zentrip::app

@@ -1,0 +1,158 @@
+// The script parser.
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace zentrip::app {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool number(const std::string& s, double& out) {
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool integer(const std::string& s, int& out) {
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc{} && p == s.data() + s.size();
+}
+
+// The rest of the line after the first `n` words, as written.
+std::string rest_after(const std::string& line, std::size_t n) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  return pos == std::string::npos ? std::string{} : line.substr(pos);
+}
+
+bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::string& line, std::size_t skip,
+                  ScriptAction& a) {
+  using K = ScriptAction::Kind;
+  if (i >= w.size()) return false;
+  const std::string& verb = w[i];
+  const std::size_t left = w.size() - i;
+  if (verb == "key" && left == 3) {
+    const auto key = parse_key(w[i + 2]);
+    if (!key || (w[i + 1] != "down" && w[i + 1] != "up")) return false;
+    a.kind = w[i + 1] == "down" ? K::KeyDown : K::KeyUp;
+    a.key = *key;
+    return true;
+  }
+  if ((verb == "click" || verb == "press" || verb == "release") && left >= 2) {
+    a.kind = verb == "click" ? K::Click : (verb == "press" ? K::Press : K::Release);
+    std::size_t end = w.size();
+    if (left >= 4 && w[end - 2] == "pointer") {
+      if (!integer(w[end - 1], a.pointer) || a.pointer < 1) return false;
+      end -= 2;
+    }
+    a.target = w[i + 1];
+    for (std::size_t j = i + 2; j < end; ++j) a.target += " " + w[j];
+    return true;
+  }
+  if (verb == "type" && left >= 2 && w[i + 1].starts_with("@")) {
+    a.kind = K::Type;
+    a.target = w[i + 1];
+    a.text = rest_after(line, skip + 2);
+    return true;
+  }
+  if (verb == "focus" && left == 2 && (w[i + 1] == "lost" || w[i + 1] == "gained")) {
+    a.kind = w[i + 1] == "lost" ? K::FocusLost : K::FocusGained;
+    return true;
+  }
+  if (verb == "minimise" && left == 1) { a.kind = K::Minimise; return true; }
+  if (verb == "restore" && left == 1) { a.kind = K::Restore; return true; }
+  if (verb == "quit" && left == 1) { a.kind = K::Quit; return true; }
+  if (verb == "set" && left == 3) {
+    a.kind = K::SetField;
+    a.target = w[i + 1];
+    a.text = w[i + 2];
+    return a.target.find('.') != std::string::npos;
+  }
+  if (verb == "place" && left == 3 && w[i + 1].starts_with("@")) {
+    a.kind = K::Place;
+    a.target = w[i + 1];
+    const std::string& v = w[i + 2];
+    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), a.number);
+    return ec == std::errc{} && p == v.data() + v.size() && std::isfinite(a.number);
+  }
+  if (verb == "rig" && left == 5 && w[i + 1] == "range") {
+    a.kind = K::RigRange;
+    return integer(w[i + 2], a.a) && integer(w[i + 3], a.b) && integer(w[i + 4], a.k);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Key> parse_key(const std::string& n) {
+  static constexpr std::pair<const char*, Key> kKeys[] = {
+      {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},
+      {"Space", Key::Space}, {"Escape", Key::Escape}, {"P", Key::P},      {"Delete", Key::Delete},
+      {"Return", Key::Return}, {"F11", Key::F11}};
+  for (const auto& [name, key] : kKeys) {
+    if (n == name) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<ScriptEntry>> parse_script(const std::string& text, std::string& error) {
+  std::vector<ScriptEntry> out;
+  std::istringstream in(text);
+  int number_of_line = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number_of_line;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto w = words(line);
+    if (w.empty() || w[0].starts_with("#")) continue;
+    ScriptEntry e;
+    e.action.line = number_of_line;
+    bool ok = w.size() >= 3;
+    if (ok && w[0] == "at") {
+      ok = number(w[1], e.at) && e.at >= 0.0;
+    } else if (ok && w[0] == "after") {
+      e.after = true;
+      std::string ev = w[1];
+      const std::size_t plus = ev.find('+');
+      if (plus != std::string::npos) {
+        ok = number(ev.substr(plus + 1), e.at) && e.at >= 0.0;
+        ev = ev.substr(0, plus);
+      }
+      const std::size_t eq = ev.find('=');
+      if (eq != std::string::npos) {
+        e.value = ev.substr(eq + 1);
+        ev = ev.substr(0, eq);
+      }
+      const std::size_t dot = ev.find('.');
+      if (dot != std::string::npos) {
+        e.field = ev.substr(dot + 1);
+        ev = ev.substr(0, dot);
+      }
+      e.event = ev;
+      ok = ok && !ev.empty();
+    } else {
+      ok = false;
+    }
+    ok = ok && parse_action(w, 2, line, 2, e.action);
+    if (!ok) {
+      error = "script line " + std::to_string(number_of_line) + ": cannot read \"" + line + "\"";
+      return std::nullopt;
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace zentrip::app

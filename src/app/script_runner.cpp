@@ -1,0 +1,177 @@
+// The script runner.
+#include "app/script_runner.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "app/fixture_fields.h"
+#include "engine/engine.h"
+#include "game/game_context.h"
+
+namespace zentrip::app {
+
+uint64_t ScriptRunner::frame_of(double t) const {
+  const double f = std::ceil(t / static_cast<double>(dt_) - 1e-9);
+  return f < 1.0 ? 1 : static_cast<uint64_t>(f);
+}
+
+bool ScriptRunner::finished() const {
+  for (bool f : fired_) {
+    if (!f) return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::matches(const ScriptEntry& e, const nlohmann::json& j) const {
+  if (!j.contains("ev") || j["ev"] != e.event) return false;
+  if (e.value.empty()) return true;
+  const nlohmann::json* v = nullptr;
+  if (!e.field.empty()) {
+    if (j.contains(e.field)) v = &j[e.field];
+  } else {
+    // The event's first own field: {"f":..,"t":..,"ev":"status","sutato":2} -> 2.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() != "f" && it.key() != "t" && it.key() != "ev") {
+        v = &it.value();
+        break;
+      }
+    }
+  }
+  if (!v) return false;
+  return (v->is_string() ? v->get<std::string>() : v->dump()) == e.value;
+}
+
+void ScriptRunner::observe(const std::string& line, double unscaled_time) {
+  const auto j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_discarded()) return;
+  // `after` lines wait in file order; consecutive lines with the same trigger fire on one event.
+  for (;;) {
+    while (armed_after_ < entries_.size() && (!entries_[armed_after_].after || fired_[armed_after_])) ++armed_after_;
+    if (armed_after_ >= entries_.size() || !matches(entries_[armed_after_], j)) return;
+    const ScriptEntry& e = entries_[armed_after_];
+    fired_[armed_after_] = true;
+    // Applies from the frame after the one in which the event happened.
+    const uint64_t now_frame = frame_of(unscaled_time);
+    scheduled_.push_back({std::max(now_frame + 1, frame_of(unscaled_time + e.at)), armed_after_});
+    ++armed_after_;
+  }
+}
+
+bool ScriptRunner::before_frame(uint64_t frame, Engine& engine, GameContext& game, std::string& error) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].after || fired_[i] || frame_of(entries_[i].at) > frame) continue;
+    fired_[i] = true;
+    scheduled_.push_back({frame, i});
+  }
+  std::vector<std::size_t> due;
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    if (it->first <= frame) {
+      due.push_back(it->second);
+      it = scheduled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end());
+  for (std::size_t i : due) {
+    const ScriptAction& a = entries_[i].action;
+    engine.trace().emit(TraceEvent("script").add("line", a.line));
+    if (!apply(a, engine, game, error)) {
+      error = "script line " + std::to_string(a.line) + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool find_button(Engine& engine, const std::string& target, const char* which, Handle& out, std::string& error) {
+  SceneGraph& scene = engine.scene();
+  if (target.starts_with("@")) {
+    out = scene.find(target.substr(1));
+    if (out.is_null() || !scene.get(out)->button) {
+      error = "no button at " + target;
+      return false;
+    }
+    return true;
+  }
+  const auto call = parse_op_call(target);
+  if (!call) {
+    error = "\"" + target + "\" is not an operation";
+    return false;
+  }
+  std::vector<Handle> found;
+  for (Handle h : engine.buttons().buttons_bound_to(call->full())) {
+    const Button& b = *scene.get(h)->button;
+    const std::string& binding = std::string(which) == "down" ? b.on_down : (std::string(which) == "up" ? b.on_up : b.on_click);
+    const auto bc = parse_op_call(binding);
+    if (!bc || bc->full() != call->full() || op_arg_text(bc->arg) != op_arg_text(call->arg)) continue;
+    if (scene.active_in_hierarchy(h)) found.push_back(h);
+  }
+  if (found.empty()) {
+    error = "no active button sends " + target + " on " + which;
+    return false;
+  }
+  if (found.size() > 1) {
+    error = "several active buttons send " + target + "; name one by @path";
+    return false;
+  }
+  out = found.front();
+  return true;
+}
+
+}  // namespace
+
+bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& game, std::string& error) {
+  using K = ScriptAction::Kind;
+  InputSnapshot& in = engine.input();
+  switch (a.kind) {
+    case K::KeyDown: in.key_down(a.key); return true;
+    case K::KeyUp: in.key_up(a.key); return true;
+    case K::Click:
+    case K::Press:
+    case K::Release: {
+      const char* which = a.kind == K::Click ? "click" : (a.kind == K::Press ? "down" : "up");
+      Handle h;
+      if (!find_button(engine, a.target, which, h, error)) return false;
+      const auto point = engine.buttons().free_point(h, engine.view());
+      if (!point) {
+        error = a.target + " is hidden or covered by something above it";
+        return false;
+      }
+      if (a.kind != K::Release) in.pointer({PointerEvent::Kind::Press, a.pointer, *point});
+      if (a.kind != K::Press) {
+        const auto it = pressed_at_.find(a.pointer);
+        const Vec2 at = (a.kind == K::Release && it != pressed_at_.end()) ? it->second : *point;
+        in.pointer({PointerEvent::Kind::Release, a.pointer, at});
+        pressed_at_.erase(a.pointer);
+      } else {
+        pressed_at_[a.pointer] = *point;
+      }
+      return true;
+    }
+    case K::Type: in.type_text(a.text); return true;
+    case K::FocusLost: in.window_events().focus_lost = true; in.release_all(); return true;
+    case K::FocusGained: in.window_events().focus_gained = true; return true;
+    case K::Minimise: in.window_events().minimised = true; in.release_all(); return true;
+    case K::Restore: in.window_events().restored = true; return true;
+    case K::Quit: in.window_events().quit = true; quit_ = true; return true;
+    case K::SetField: return set_fixture_field(game, a.target, a.text, error);
+    case K::Place: {
+      const Handle h = engine.scene().find(a.target.substr(1));
+      if (h.is_null()) {
+        error = "no object " + a.target;
+        return false;
+      }
+      Vec3 p = engine.scene().world_position(h);
+      p.x = a.number;
+      engine.scene().set_world_position(h, p);
+      return true;
+    }
+    case K::RigRange: engine.gameplay_random().rig(a.a, a.b, a.k); return true;
+  }
+  return true;
+}
+
+}  // namespace zentrip::app

@@ -1,0 +1,146 @@
+// Shared set-up and tear-down of a run.
+#include "app/session.h"
+
+#include <cstdio>
+
+#include "engine/trace_events.h"
+
+#ifndef ZENTRIP_VERSION
+#define ZENTRIP_VERSION "0.0.0"
+#endif
+
+namespace zentrip::app {
+
+namespace {
+const char* platform_name(PlatformKind k) {
+  switch (k) {
+    case PlatformKind::Android: return "android";
+    case PlatformKind::Ios: return "ios";
+    case PlatformKind::Desktop: return "desktop";
+  }
+  return "desktop";
+}
+}  // namespace
+
+Session::Session(Options options, std::string argv0) : options_(std::move(options)), argv0_(std::move(argv0)) {}
+
+Session::~Session() { app_.reset(); }
+
+void Session::write_line(std::string_view line) {
+  if (trace_.is_open()) {
+    trace_ << line << '\n';
+  }
+  if (listener_) listener_(std::string(line));
+}
+
+std::vector<StoredEntry> Session::stored_entries() {
+  std::vector<StoredEntry> out;
+  for (const KvEntry& e : app_->store().list_entries()) out.push_back({e.key, e.is_int, e.ival, e.sval});
+  return out;
+}
+
+int Session::prepare(std::string& error) {
+  if (!options_.replay.empty()) {
+    replay_ = std::make_unique<ReplayReader>();
+    if (!replay_->open(options_.replay, error)) return 2;
+    const ReplayHeader& h = replay_->header();
+    options_.seed = h.seed;
+    if (h.dt > 0.0f) options_.dt = h.dt;
+    options_.screen = h.screen;
+    options_.lang = h.lang;
+    if (const auto k = parse_platform_kind(h.platform)) options_.platform = *k;
+    options_.epoch = h.epoch_ms / 1000;
+  }
+  data_ = std::make_unique<DataDir>(options_.data_dir, options_.headless, error);
+  if (!error.empty()) return 2;
+  if (!options_.fixture.empty() && !data_->copy_fixture(options_.fixture, error)) return 2;
+
+  // The console shows warnings and errors; the trace gets every line.
+  log_.set_sink([this](LogLevel level, std::string_view text) {
+    if (level != LogLevel::Info) std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level).data(), static_cast<int>(text.size()), text.data());
+    if (app_ && app_->engine_ready()) {
+      // Traces never hold absolute paths: the data directory reads as <data>.
+      std::string line(text);
+      const std::string& dir = data_->path();
+      for (std::size_t at = line.find(dir); !dir.empty() && at != std::string::npos; at = line.find(dir)) {
+        line.replace(at, dir.size(), "<data>");
+      }
+      app_->engine().trace().emit(TraceEvent("log").add("level", log_level_name(level)).add("text", line));
+    }
+  });
+
+  if (!options_.trace.empty()) {
+    trace_.open(options_.trace, std::ios::binary | std::ios::trunc);
+    if (!trace_) {
+      error = "cannot write the trace " + options_.trace;
+      return 2;
+    }
+  }
+  app_ = std::make_unique<GameApp>(options_, log_);
+  const std::string package = find_package(options_.package, argv0_);
+  if (!app_->open(package, data_->path(), error)) return 3;
+  if (replay_) {
+    for (const StoredEntry& e : replay_->header().store) {
+      if (e.is_int) app_->store().set_int(e.key, static_cast<int32_t>(e.ival));
+      else app_->store().set_string(e.key, e.sval);
+    }
+  }
+  if (!app_->apply_sets(error)) return 2;
+  epoch_ms_ = options_.epoch ? *options_.epoch * 1000 : 0;
+  return 0;
+}
+
+int Session::start(SizeI screen, std::string& error) {
+  screen_ = screen;
+  Trace& trace = app_->engine().trace();
+  if (trace_.is_open() || listener_) trace.set_writer([this](std::string_view line) { write_line(line); });
+  const float dt_field = options_.headless ? options_.dt : 0.0f;
+  trace.emit_bare(TraceEvent("start")
+                      .add("v", 1)
+                      .add("seed", options_.seed)
+                      .add("dt", replay_ ? replay_->header().dt : dt_field)
+                      .add("screen", std::to_string(screen.w) + "x" + std::to_string(screen.h))
+                      .add("platform", platform_name(options_.platform)));
+  if (!options_.record.empty()) {
+    ReplayHeader h;
+    h.game_version = ZENTRIP_VERSION;
+    h.seed = options_.seed;
+    h.dt = dt_field;
+    h.screen = screen;
+    h.platform = platform_name(options_.platform);
+    h.lang = options_.lang;
+    h.epoch_ms = epoch_ms_;
+    h.store = stored_entries();
+    recorder_ = std::make_unique<ReplayWriter>();
+    if (!recorder_->open(options_.record, h)) {
+      error = "cannot write the replay " + options_.record;
+      return 2;
+    }
+  }
+  if (!app_->start(screen, error)) return 3;
+  return 0;
+}
+
+void Session::write_end() {
+  const round::Round& m = app_->game().main();
+  const Clocks& c = app_->engine().clocks();
+  app_->engine().trace().emit_bare(TraceEvent("end")
+                                       .add("frames", c.frame)
+                                       .add("mode", m.mode)
+                                       .add("sutato", m.sutato)
+                                       .add("Smuzu", m.Smuzu)
+                                       .add("ex", m.ex)
+                                       .add("muzu", m.muzu)
+                                       .add("coin", m.coin)
+                                       .add("kein", m.kein)
+                                       .add("combo", m.combo)
+                                       .add("comboMax", m.comboMax)
+                                       .add("nann", m.nann)
+                                       .add("tyu", m.tyu)
+                                       .add("Thosei", m.Thosei)
+                                       .add("px", m.player_x())
+                                       .add("time_scale", app_->engine().time_scale()));
+  trace_.flush();
+}
+
+}  // namespace zentrip::app
