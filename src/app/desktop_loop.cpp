@@ -67,16 +67,17 @@ int run_desktop(Session& session) {
     }
     app.frame(dt, wall);
     engine.render(video.output_size(), frame_list);
+    // What the back end logs while drawing is not game state: it stays out of the trace.
+    engine.trace().set_muted(true);
     video.present(frame_list);
     for (const Screenshot& s : o.screenshots) {
       if (s.frame == f && video.save_png(frame_list, s.file)) std::printf("screenshot: %s\n", s.file.c_str());
     }
+    engine.trace().set_muted(false);
     const bool out_of_time = (o.frames && f >= *o.frames) ||
                              (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
-    if (in.window().quit || out_of_time) {
-      engine.trace().emit(TraceEvent("quit"));
-      break;
-    }
+    if (in.window().quit) engine.trace().emit(TraceEvent("quit"));
+    if (in.window().quit || out_of_time) break;
   }
   session.write_end();
   return 0;

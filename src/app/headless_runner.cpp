@@ -104,7 +104,9 @@ int run_headless(Session& session) {
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       if (!offscreen) offscreen = std::make_unique<SdlOffscreen>(app.resources(), session.log());
+      engine.trace().set_muted(true);
       const bool ok = offscreen->save_png(frame_list, s.file);
+      engine.trace().set_muted(false);
       engine.trace().emit(TraceEvent("screenshot").add("frame", f).add("ok", ok));
       if (ok) std::printf("screenshot: %s\n", s.file.c_str());
     }

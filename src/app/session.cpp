@@ -33,6 +33,18 @@ void Session::write_line(std::string_view line) {
   if (listener_) listener_(std::string(line));
 }
 
+std::string Session::traced(std::string_view text) const {
+  // Traces never hold absolute paths: the data directory and the package read as names.
+  std::string line(text);
+  const std::pair<std::string, const char*> subs[] = {{data_ ? data_->path() : std::string(), "<data>"},
+                                                      {package_path_, "<package>"}};
+  for (const auto& [from, to] : subs) {
+    if (from.empty()) continue;
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from)) line.replace(at, from.size(), to);
+  }
+  return line;
+}
+
 std::vector<StoredEntry> Session::stored_entries() {
   std::vector<StoredEntry> out;
   for (const KvEntry& e : app_->store().list_entries()) out.push_back({e.key, e.is_int, e.ival, e.sval});
@@ -59,13 +71,10 @@ int Session::prepare(std::string& error) {
   log_.set_sink([this](LogLevel level, std::string_view text) {
     if (level != LogLevel::Info) std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level).data(), static_cast<int>(text.size()), text.data());
     if (app_ && app_->engine_ready()) {
-      // Traces never hold absolute paths: the data directory reads as <data>.
-      std::string line(text);
-      const std::string& dir = data_->path();
-      for (std::size_t at = line.find(dir); !dir.empty() && at != std::string::npos; at = line.find(dir)) {
-        line.replace(at, dir.size(), "<data>");
-      }
-      app_->engine().trace().emit(TraceEvent("log").add("level", log_level_name(level)).add("text", line));
+      app_->engine().trace().emit(TraceEvent("log").add("level", log_level_name(level)).add("text", traced(text)));
+    } else {
+      // Before the trace starts (the package and the store open first): kept for its first lines.
+      early_logs_.emplace_back(level, traced(text));
     }
   });
 
@@ -78,6 +87,7 @@ int Session::prepare(std::string& error) {
   }
   app_ = std::make_unique<GameApp>(options_, log_);
   const std::string package = find_package(options_.package, argv0_);
+  package_path_ = package;
   if (!app_->open(package, data_->path(), error)) return 3;
   if (replay_) {
     for (const StoredEntry& e : replay_->header().store) {
@@ -101,6 +111,10 @@ int Session::start(SizeI screen, std::string& error) {
                       .add("dt", replay_ ? replay_->header().dt : dt_field)
                       .add("screen", std::to_string(screen.w) + "x" + std::to_string(screen.h))
                       .add("platform", platform_name(options_.platform)));
+  for (const auto& [level, text] : early_logs_) {
+    trace.emit(TraceEvent("log").add("level", log_level_name(level)).add("text", text));
+  }
+  early_logs_.clear();
   if (!options_.record.empty()) {
     ReplayHeader h;
     h.game_version = ZENTRIP_VERSION;

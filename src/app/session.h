@@ -40,6 +40,7 @@ class Session {
 
  private:
   void write_line(std::string_view line);
+  std::string traced(std::string_view text) const;
 
   Options options_;
   std::string argv0_;
@@ -51,6 +52,8 @@ class Session {
   std::ofstream trace_;
   std::function<void(const std::string&)> listener_;
   int64_t epoch_ms_ = 0;
+  std::string package_path_;
+  std::vector<std::pair<LogLevel, std::string>> early_logs_;
   SizeI screen_;
 };
 

@@ -2,11 +2,10 @@
 // round-trip form ("0.1", not 0.10000000149011612) and parses it back to the same float.
 #include "engine/draw_list_json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -14,7 +13,8 @@
 namespace zentrip {
 namespace {
 
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+using Json =
+    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 Json to_json(const RectF& r) { return Json::array({r.x, r.y, r.w, r.h}); }
 Json to_json(const Color& c) { return Json::array({int{c.r}, int{c.g}, int{c.b}, int{c.a}}); }
@@ -50,13 +50,16 @@ Json command_json(const DrawText& t) {
   return j;
 }
 
-Json command_json(const DrawFill& f) { return Json{{"k", "fill"}, {"dst", to_json(f.dst)}, {"color", to_json(f.color)}}; }
+Json command_json(const DrawFill& f) {
+  return Json{{"k", "fill"}, {"dst", to_json(f.dst)}, {"color", to_json(f.color)}};
+}
 Json command_json(const DrawClip& c) { return Json{{"k", "clip"}, {"rect", to_json(c.rect)}}; }
 
 // Reads fields of one object; the first failure leaves its message and every later read fails too.
 class Fields {
  public:
-  Fields(const Json& obj, std::string where, std::string& error) : obj_(obj), where_(std::move(where)), error_(error) {}
+  Fields(const Json& obj, std::string where, std::string& error)
+      : obj_(obj), where_(std::move(where)), error_(error) {}
 
   bool ok() const { return error_.empty(); }
   const Json* get(const char* key, bool required) {
@@ -70,17 +73,26 @@ class Fields {
 
   void number(const char* key, float& out, bool required = false) {
     if (const Json* v = get(key, required)) {
-      if (v->is_number()) out = v->get<float>(); else fail(key, "must be a number");
+      if (v->is_number())
+        out = v->get<float>();
+      else
+        fail(key, "must be a number");
     }
   }
   void boolean(const char* key, bool& out) {
     if (const Json* v = get(key, false)) {
-      if (v->is_boolean()) out = v->get<bool>(); else fail(key, "must be true or false");
+      if (v->is_boolean())
+        out = v->get<bool>();
+      else
+        fail(key, "must be true or false");
     }
   }
   void string(const char* key, std::string& out, bool required = false) {
     if (const Json* v = get(key, required)) {
-      if (v->is_string()) out = v->get<std::string>(); else fail(key, "must be a string");
+      if (v->is_string())
+        out = v->get<std::string>();
+      else
+        fail(key, "must be a string");
     }
   }
   void rect(const char* key, RectF& out, bool required = false) {
@@ -117,7 +129,8 @@ class Fields {
 };
 
 template <class Enum>
-bool parse_name(const std::string& name, std::initializer_list<std::pair<const char*, Enum>> names, Enum& out) {
+bool parse_name(const std::string& name, std::initializer_list<std::pair<const char*, Enum>> names,
+                Enum& out) {
   for (const auto& [n, v] : names) {
     if (name == n) {
       out = v;
@@ -153,8 +166,10 @@ std::optional<DrawText> read_text(Fields& f, const std::string& where, std::stri
   f.color("outline", t.outline);
   const Json* runs = f.get("runs", true);
   if (f.ok() && !runs->is_array()) f.fail("runs", "must be an array");
-  if (f.ok() && !parse_name(align, {{"left", TextAlign::Left}, {"center", TextAlign::Center},
-                                    {"right", TextAlign::Right}}, t.align)) {
+  if (f.ok() &&
+      !parse_name(align,
+                  {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
+                  t.align)) {
     f.fail("align", "must be left, center or right");
   }
   if (!f.ok()) return std::nullopt;
@@ -219,7 +234,8 @@ std::string draw_list_to_json(const DrawList& list) {
   for (const DrawCommand& cmd : list.commands) {
     cmds.push_back(std::visit([](const auto& c) { return command_json(c); }, cmd));
   }
-  Json j{{"out", Json::array({list.output.w, list.output.h})}, {"clear", to_json(list.clear)},
+  Json j{{"out", Json::array({list.output.w, list.output.h})},
+         {"clear", to_json(list.clear)},
          {"cmds", std::move(cmds)}};
   // Text is the game's own UTF-8; a damaged byte is replaced rather than failing the whole dump.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -242,9 +258,10 @@ std::optional<DrawList> draw_list_from_json(std::string_view line, std::string& 
   Fields f(j, "", error);
   f.color("clear", list.clear);
   const Json* out = f.get("out", true);
-  if (f.ok() && !(out->is_array() && out->size() == 2 && (*out)[0].is_number_integer() &&
-                  (*out)[1].is_number_integer() && (*out)[0].get<int64_t>() >= 0 && (*out)[1].get<int64_t>() >= 0 &&
-                  (*out)[0].get<int64_t>() <= INT32_MAX && (*out)[1].get<int64_t>() <= INT32_MAX)) {
+  if (f.ok() &&
+      !(out->is_array() && out->size() == 2 && (*out)[0].is_number_integer() &&
+        (*out)[1].is_number_integer() && (*out)[0].get<int64_t>() >= 0 && (*out)[1].get<int64_t>() >= 0 &&
+        (*out)[0].get<int64_t>() <= INT32_MAX && (*out)[1].get<int64_t>() <= INT32_MAX)) {
     f.fail("out", "must be 2 non-negative integers");
   }
   const Json* cmds = f.get("cmds", true);

@@ -129,7 +129,9 @@ void Engine::frame(float dt, int64_t wall_ms) {
 
 void Engine::render(SizeI output, DrawList& out) {
   output_ = output;
+  trace_.set_muted(true);
   build_draw_list(scene_, camera_, textures_, output, out);
+  trace_.set_muted(false);
 }
 
 }  // namespace zentrip

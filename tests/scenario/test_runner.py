@@ -1,0 +1,112 @@
+"""The runner itself: byte-for-byte determinism, replays of a recorded window run, screenshots, and
+bad input that must stop with a clear message or recover with defaults."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from runner import BIN, PAK, RETURNING, run
+
+
+class Determinism(unittest.TestCase):
+    def test_same_arguments_same_trace(self):
+        args = (*RETURNING, "--autoplay", "--seed", "11")
+        a = run(*args, seconds=20)
+        b = run(*args, seconds=20)
+        self.assertGreater(len(a.of("judge")), 5)
+        self.assertEqual(a.lines, b.lines)
+
+    def test_no_absolute_paths_in_the_trace(self):
+        r = run("--autoplay", seconds=5)
+        self.assertFalse([l for l in r.lines if "/tmp/" in l or "/home/" in l])
+
+
+@unittest.skipUnless(shutil.which("xvfb-run"), "needs xvfb-run")
+class Replay(unittest.TestCase):
+    def test_a_recorded_window_run_replays_headless_to_the_same_trace(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"), SDL_VIDEODRIVER="x11")
+            rep, live, again = (os.path.join(tmp, n) for n in ("run.rep", "live.jsonl", "replay.jsonl"))
+            cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BIN, "--package", PAK, "--autoplay",
+                   "--seconds", "6", "--record", rep, "--trace", live, "--renderer", "software"]
+            p = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=300)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            p = subprocess.run([BIN, "--replay", rep, "--package", PAK, "--trace", again],
+                               capture_output=True, text=True, timeout=300)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            with open(live, encoding="utf-8") as f:
+                live_lines = f.read().splitlines()
+            with open(again, encoding="utf-8") as f:
+                replay_lines = f.read().splitlines()
+            self.assertGreater(len(live_lines), 100)
+            self.assertTrue(any('"ev":"phase"' in l for l in live_lines))
+            self.assertEqual(live_lines, replay_lines)
+
+
+class Screenshot(unittest.TestCase):
+    def test_screenshot_is_a_png_of_the_scene(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            shot = os.path.join(tmp, "shot.png")
+            r = run(*RETURNING, "--autoplay", "--screenshot", f"300:{shot}", seconds=3)
+            self.assertEqual(r.of("screenshot")[0]["ok"], True)
+            with open(shot, "rb") as f:
+                head = f.read(24)
+            self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(int.from_bytes(head[16:20], "big"), 1280)
+
+
+class BadInput(unittest.TestCase):
+    def test_a_missing_or_damaged_package_stops_with_its_name(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            damaged = os.path.join(tmp, "broken.pak")
+            with open(PAK, "rb") as f:
+                data = f.read()
+            with open(damaged, "wb") as f:
+                f.write(data[: len(data) // 2])
+            for path in (os.path.join(tmp, "none.pak"), damaged):
+                with self.subTest(path=path):
+                    p = subprocess.run([BIN, "--headless", "--package", path, "--frames", "5"],
+                                       capture_output=True, text=True, timeout=60)
+                    self.assertNotEqual(p.returncode, 0)
+                    self.assertIn(path, p.stderr)
+
+    def test_bad_flags_name_the_value(self):
+        for args, needle in [(["--screen", "12x"], "12x"), (["--set", "HiScorePP=lots"], "lots"),
+                             (["--set", "nosuchkey=1"], "nosuchkey"), (["--platform", "amiga"], "amiga"),
+                             (["--seconds", "-1"], "-1"), (["--frobnicate"], "--frobnicate")]:
+            with self.subTest(args=args):
+                r = run(*args, frames=2, check=False)
+                self.assertNotEqual(r.returncode, 0)
+                self.assertIn(needle, r.stderr)
+
+    def test_a_malformed_script_line_is_named(self):
+        r = run(script=["at 1 key down Right", "at soon key down Left"], frames=2, check=False)
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("line 2", r.stderr)
+
+    def test_a_covered_click_target_is_an_error(self):
+        # The intro overlay covers the tap area until the intro ends.
+        r = run(*RETURNING, script=["at 0.2 click main.kuriku"], seconds=1, check=False)
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("covered", r.stderr)
+
+    def test_a_damaged_store_is_kept_aside_and_the_game_starts_with_defaults(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            with open(os.path.join(tmp, "store.db"), "wb") as f:
+                f.write(b"this is not a database" * 100)
+            r = run(data_dir=tmp, frames=10)
+            moved = [n for n in os.listdir(tmp) if n.startswith("store.db.damaged")]
+            self.assertTrue(moved, os.listdir(tmp))
+            with open(os.path.join(tmp, moved[0]), "rb") as f:
+                self.assertTrue(f.read().startswith(b"this is not a database"))
+            self.assertTrue(r.of("log", level="error"))
+            self.assertEqual(r.of("status")[0]["sutato"], 1)  # a first launch again: the tutorial
+
+    def test_typed_sets_reach_the_game(self):
+        r = run("--set", "jiki=gu", "--set", "int:kuri12=1", "--set", "coinPP=100000000", frames=2)
+        self.assertIn({"key": "tiito", "value": 1}, [{k: e[k] for k in ("key", "value")} for e in r.of("kv")])
+
+
+if __name__ == "__main__":
+    unittest.main()
