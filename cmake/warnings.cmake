@@ -4,6 +4,10 @@ target_compile_options(zentrip_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
   -Woverloaded-virtual -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
   -ffp-contract=off)
+# GCC 12 reports std::string appends as overlapping copies at -O2 and above (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(zentrip_warnings INTERFACE -Wno-restrict)
+endif()
 function(zentrip_target name)
   target_link_libraries(${name} PRIVATE zentrip_warnings)
 endfunction()

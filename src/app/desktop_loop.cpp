@@ -2,8 +2,10 @@
 // recording of a replay and the same trace as the headless runner.
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/autoplay.h"
+#include "app/bench_stats.h"
 #include "app/session.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -17,6 +19,8 @@ int64_t wall_clock_ms() {
 }  // namespace
 
 int run_desktop(Session& session) {
+  const double cpu_at_main = process_cpu_ms();
+  const auto main_start = std::chrono::steady_clock::now();
   std::string error;
   int code = session.prepare(error);
   if (code != 0) {
@@ -29,6 +33,7 @@ int run_desktop(Session& session) {
   VideoConfig config;
   config.size = o.screen;
   config.renderer = o.renderer;
+  config.vsync = !o.bench;  // the bench measures what a frame costs, not the display's rate
   if (!video.open(config, app.resources())) {
     std::fprintf(stderr, "zentrip: cannot open a window (no display?); try: zentrip --headless --autoplay\n");
     return 4;
@@ -42,6 +47,7 @@ int run_desktop(Session& session) {
   Engine& engine = app.engine();
   Autoplay bot;
   DrawList frame_list;
+  FrameCosts costs;
   auto last = std::chrono::steady_clock::now();
   const auto start_wall = wall_clock_ms();
   for (uint64_t f = 1;; ++f) {
@@ -65,6 +71,7 @@ int run_desktop(Session& session) {
       capture_frame(in, held_before, rf);
       rec->frame(rf);
     }
+    const auto t0 = std::chrono::steady_clock::now();
     app.frame(dt, wall);
     engine.render(video.output_size(), frame_list);
     // What the back end logs while drawing is not game state: it stays out of the trace.
@@ -74,12 +81,32 @@ int run_desktop(Session& session) {
       if (s.frame == f && video.save_png(frame_list, s.file)) std::printf("screenshot: %s\n", s.file.c_str());
     }
     engine.trace().set_muted(false);
+    if (o.bench) {
+      costs.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      if (f == 1) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
+        std::printf("first_frame_ms=%.1f rss_kb=%ld renderer=%s\n", ms_since_process_start(cpu_at_main, ms),
+                    peak_rss_kb(), video.renderer_name().c_str());
+      }
+    }
+    for (const Screenshot& d : o.frame_dumps) {
+      if (d.frame == f && dump_draw_list(frame_list, d.file)) std::printf("draw list: %s\n", d.file.c_str());
+    }
     const bool out_of_time = (o.frames && f >= *o.frames) ||
                              (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
+    if (!o.bench && !config.vsync && engine.target_frame_rate() > 0) {
+      // Without vsync the game's frame-rate request caps the loop.
+      const auto frame_end = t0 + std::chrono::microseconds(1000000 / engine.target_frame_rate());
+      std::this_thread::sleep_until(frame_end);
+    }
     if (in.window().quit) engine.trace().emit(TraceEvent("quit"));
     if (in.window().quit || out_of_time) break;
   }
   session.write_end();
+  if (o.bench) {
+    costs.print("window_frame");
+    std::printf("peak_rss_kb=%ld\n", peak_rss_kb());
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/autoplay.h"
+#include "app/bench_stats.h"
 #include "app/script_runner.h"
 #include "app/session.h"
 #include "platform/sdl/sdl_offscreen.h"
@@ -15,20 +16,6 @@
 namespace zentrip::app {
 
 namespace {
-
-struct BenchStats {
-  std::vector<double> us;
-  void print(const char* what) const {
-    if (us.empty()) return;
-    std::vector<double> s = us;
-    std::sort(s.begin(), s.end());
-    double sum = 0;
-    for (double v : s) sum += v;
-    const auto pick = [&](double q) { return s[std::min(s.size() - 1, static_cast<std::size_t>(q * static_cast<double>(s.size())))]; };
-    std::printf("bench %s: frames=%zu mean_us=%.2f p50_us=%.2f p99_us=%.2f max_us=%.2f\n", what, s.size(),
-                sum / static_cast<double>(s.size()), pick(0.5), pick(0.99), s.back());
-  }
-};
 
 uint64_t frame_budget(const Options& o, const ReplayReader* replay) {
   if (replay) return replay->frames().size();
@@ -76,7 +63,8 @@ int run_headless(Session& session) {
   }
   Engine& engine = app.engine();
   Autoplay bot;
-  BenchStats bench;
+  FrameCosts logic;
+  FrameCosts with_draw;
   DrawList frame_list;
   std::unique_ptr<SdlOffscreen> offscreen;
   const uint64_t budget = frame_budget(o, session.replay());
@@ -98,9 +86,19 @@ int run_headless(Session& session) {
     if (o.autoplay) bot.steer(engine, app.game().main(), in);
     const auto t0 = std::chrono::steady_clock::now();
     app.frame(dt, wall);
-    const bool shot = std::any_of(o.screenshots.begin(), o.screenshots.end(), [f](const Screenshot& s) { return s.frame == f; });
-    if (o.bench || shot) engine.render(o.screen, frame_list);
-    if (o.bench) bench.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    const auto t1 = std::chrono::steady_clock::now();
+    const auto wanted = [f](const std::vector<Screenshot>& list) {
+      return std::any_of(list.begin(), list.end(), [f](const Screenshot& s) { return s.frame == f; });
+    };
+    if (o.bench || wanted(o.screenshots) || wanted(o.frame_dumps)) engine.render(o.screen, frame_list);
+    if (o.bench) {
+      const auto t2 = std::chrono::steady_clock::now();
+      logic.us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      with_draw.us.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+    }
+    for (const Screenshot& d : o.frame_dumps) {
+      if (d.frame == f && dump_draw_list(frame_list, d.file)) std::printf("draw list: %s\n", d.file.c_str());
+    }
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       if (!offscreen) offscreen = std::make_unique<SdlOffscreen>(app.resources(), session.log());
@@ -116,7 +114,10 @@ int run_headless(Session& session) {
     }
   }
   session.write_end();
-  if (o.bench) bench.print("frame");
+  if (o.bench) {
+    logic.print("round_logic");
+    with_draw.print("logic_and_draw_list");
+  }
   return 0;
 }
 

@@ -32,7 +32,8 @@ std::string usage() {
          "               [--trace FILE] [--trace-tweens] [--data-dir DIR] [--fixture DIR] [--screen WxH]\n"
          "               [--lang NAME] [--platform desktop|android|ios] [--epoch UNIX_SECONDS] [--tz ZONE]\n"
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
-         "               [--bench] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] [--package FILE]\n";
+         "               [--bench] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] [--package FILE]\n"
+         "               [--trace-tweens] [--dump-frame FRAME:FILE]\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -108,6 +109,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
       shot.file = s.substr(colon + 1);
       o.screenshots.push_back(shot);
+    } else if (a == "--dump-frame") {
+      const std::size_t colon = s.find(':');
+      Screenshot dump;
+      if (colon == std::string::npos || !parse_number(s.substr(0, colon), dump.frame) || colon + 1 >= s.size()) {
+        return bad(a, s);
+      }
+      dump.file = s.substr(colon + 1);
+      o.frame_dumps.push_back(dump);
     } else if (a == "--record") { o.record = s;
     } else if (a == "--replay") { o.replay = s;
     } else {

@@ -38,6 +38,7 @@ struct Options {
   std::vector<std::string> sets;  // KEY=VALUE, typed by the key table
   bool autoplay = false;
   std::vector<Screenshot> screenshots;
+  std::vector<Screenshot> frame_dumps;  // the frame's draw list as JSON (for the bare replay benchmark)
   std::string record;
   std::string replay;
   bool bench = false;

@@ -47,6 +47,10 @@ class Engine {
   void add_update(UpdateSlot slot, Behaviour* b);
   void remove_update(Behaviour* b);
 
+  // A request the desktop loop honours when it is not tied to the display's refresh.
+  void set_target_frame_rate(int fps) { target_fps_ = fps; }
+  int target_frame_rate() const { return target_fps_; }
+
   float time_scale() const { return time_scale_; }
   void set_time_scale(float s);
   // Runs on every change of the time scale (the trace, sound pause).
@@ -97,6 +101,7 @@ class Engine {
   Clocks clocks_;
   SizeI output_{1280, 720};
   float time_scale_ = 1.0f;
+  int target_fps_ = 60;
   std::function<void(float)> time_scale_observer_;
   struct Update {
     UpdateSlot slot;

@@ -10,6 +10,7 @@
 namespace zentrip::round {
 
 void Round::screen_start(SizeI screen) {
+  e().set_target_frame_rate(120);
   Thosei = shape_correction(screen.w, screen.h);
   // Every placement the round can make then lies within the runner's reach at this screen shape.
   if (SceneObject* layer = e().scene().get(o_.spaces)) {

@@ -1,0 +1,52 @@
+// Bench-mode figures.
+#include "app/bench_stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "engine/draw_list_json.h"
+
+namespace zentrip::app {
+
+void FrameCosts::print(const char* what) const {
+  if (us.empty()) return;
+  std::vector<double> s = us;
+  std::sort(s.begin(), s.end());
+  double sum = 0;
+  for (double v : s) sum += v;
+  const auto pick = [&](double q) {
+    return s[std::min(s.size() - 1, static_cast<std::size_t>(q * static_cast<double>(s.size())))];
+  };
+  std::printf("bench %s: frames=%zu mean_us=%.2f p50_us=%.2f p99_us=%.2f max_us=%.2f\n", what, s.size(),
+              sum / static_cast<double>(s.size()), pick(0.5), pick(0.99), s.back());
+}
+
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double ms_since_process_start(double cpu_ms_at_main, double wall_ms_since_main) {
+  return cpu_ms_at_main + wall_ms_since_main;
+}
+
+long peak_rss_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+bool dump_draw_list(const DrawList& list, const std::string& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << draw_list_to_json(list) << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace zentrip::app

@@ -1,0 +1,24 @@
+// Figures for the bench mode: per-frame costs with their percentiles, start-up time and peak memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zentrip {
+struct DrawList;
+}
+
+namespace zentrip::app {
+
+struct FrameCosts {
+  std::vector<double> us;
+  void print(const char* what) const;
+};
+
+// CPU time used before main() plus wall time since, as the bare program measures it.
+double ms_since_process_start(double cpu_ms_at_main, double wall_ms_since_main);
+double process_cpu_ms();
+long peak_rss_kb();
+bool dump_draw_list(const DrawList& list, const std::string& file);
+
+}  // namespace zentrip::app
