@@ -71,9 +71,13 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
     em.piece(m, {x0, y0, x1, y1, {0, 0, tw, th}}, s.texture, s.tint);
     return;
   }
+  // Tiles and slice borders keep their art size in the world, whatever the parents' scale.
+  const auto world_sx = static_cast<float>(std::hypot(m.a, m.b));
+  const auto world_sy = static_cast<float>(std::hypot(m.c, m.d));
+  if (world_sx <= 0.0f || world_sy <= 0.0f) return;
   if (s.mode == SpriteMode::Tiled) {
-    const float step_x = tw / kArtPixelsPerUnit * s.tile_scale;
-    const float step_y = th / kArtPixelsPerUnit * s.tile_scale;
+    const float step_x = tw / kArtPixelsPerUnit * s.tile_scale / world_sx;
+    const float step_y = th / kArtPixelsPerUnit * s.tile_scale / world_sy;
     // Tiles start at the top-left corner, so a strip's top edge always shows the texture's top row.
     for (float ty = y1; ty > y0 + 1e-5f; ty -= step_y) {
       const float yb = std::max(y0, ty - step_y);
@@ -91,10 +95,10 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
   const float t = static_cast<float>(s.slice[1]);
   const float r = static_cast<float>(s.slice[2]);
   const float b = static_cast<float>(s.slice[3]);
-  const float lu = std::min(l / kArtPixelsPerUnit, size.x * 0.5f);
-  const float ru = std::min(r / kArtPixelsPerUnit, size.x * 0.5f);
-  const float tu = std::min(t / kArtPixelsPerUnit, size.y * 0.5f);
-  const float bu = std::min(b / kArtPixelsPerUnit, size.y * 0.5f);
+  const float lu = std::min(l / kArtPixelsPerUnit / world_sx, size.x * 0.5f);
+  const float ru = std::min(r / kArtPixelsPerUnit / world_sx, size.x * 0.5f);
+  const float tu = std::min(t / kArtPixelsPerUnit / world_sy, size.y * 0.5f);
+  const float bu = std::min(b / kArtPixelsPerUnit / world_sy, size.y * 0.5f);
   const float xs[4] = {x0, x0 + lu, x1 - ru, x1};
   const float ys[4] = {y1, y1 - tu, y0 + bu, y0};  // top to bottom
   const float us[4] = {0, l, tw - r, tw};

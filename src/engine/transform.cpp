@@ -30,9 +30,9 @@ Affine Affine::from(const Transform& t) {
   m.b = sz * sx;
   m.c = -sz * sy;
   m.d = cz * sy;
-  m.tx = t.position.x;
-  m.ty = t.position.y;
-  m.z = t.position.z;
+  m.tx = static_cast<double>(t.position.x);
+  m.ty = static_cast<double>(t.position.y);
+  m.z = static_cast<double>(t.position.z);
   return m;
 }
 

@@ -34,7 +34,7 @@ class KvStore {
   virtual void flush() = 0;
 
   // Every entry, sorted by key (replay headers and dumps).
-  virtual std::vector<KvEntry> list_entries() { return {}; }
+  virtual std::vector<KvEntry> list_entries() = 0;
 
   // Housekeeping the frame loop calls when the frame has room; cheap when there is nothing to do.
   virtual void maintain() {}

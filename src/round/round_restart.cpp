@@ -17,6 +17,8 @@ void Round::sibousyori(int kind) {
   }
   set_text(o_.crushed_label, kind == kOutcomeRivalCrushed || kind == kOutcomeLastStanding ? "WIN!" : "CRUSHED!");
   show(o_.results, true);
+  // The panel waits above the view; it drops in over the field.
+  move_to(o_.results, {0, 0.6f, 0}, false, true, 0.4f, 0.3f);
 }
 
 void Round::dead_frame() {

@@ -50,7 +50,7 @@ void size_space_look(Engine& engine, const Round& round, Handle space, int type)
   place(s, space, "Strip", 0.0f, kFloorTop - y0 - kStripHeight * 0.5f, 2.0f * safe, kStripHeight, unit);
   place(s, space, "Exit", 0.0f, kFloorTop - y0 - kExitHeight * 0.5f, 2.0f * exit, kExitHeight, unit);
   if (SceneObject* sign = s.get(s.find_in(space, "Sign"))) {
-    sign->local.position = {0.0f, (kFloorTop + 0.55f - y0) / unit, 0.0f};
+    sign->local.position = {0.0f, (kFloorTop + 2.05f - y0) / unit, 0.0f};
     sign->local.scale = {1.0f / unit, 1.0f / unit, 1.0f};
   }
 }

@@ -29,7 +29,9 @@ class Replay(unittest.TestCase):
             env = dict(os.environ, XDG_DATA_HOME=os.path.join(tmp, "data"), SDL_VIDEODRIVER="x11")
             rep, live, again = (os.path.join(tmp, n) for n in ("run.rep", "live.jsonl", "replay.jsonl"))
             cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BIN, "--package", PAK, "--autoplay",
-                   "--seconds", "6", "--record", rep, "--trace", live, "--renderer", "software"]
+                   "--seconds", "6", "--record", rep, "--trace", live, "--renderer", "software",
+                   # A returning player with coins: the replay must start from the same store.
+                   "--set", "tyuuto=1", "--set", "coinPP=77"]
             p = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=300)
             self.assertEqual(p.returncode, 0, p.stderr)
             p = subprocess.run([BIN, "--replay", rep, "--package", PAK, "--trace", again],
@@ -42,6 +44,7 @@ class Replay(unittest.TestCase):
             self.assertGreater(len(live_lines), 100)
             self.assertTrue(any('"ev":"phase"' in l for l in live_lines))
             self.assertEqual(live_lines, replay_lines)
+            self.assertTrue(any('"key":"coinPP","value":77' in l for l in replay_lines))
 
 
 class Screenshot(unittest.TestCase):

@@ -1,0 +1,249 @@
+// The SQLite store's reads, writes and groups: one upsert per write, committed at once unless a group
+// is open; typed reads that fall back to the default (warning once per key) on the wrong type.
+#include "platform/sqlite/sqlite_kv_store.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <string>
+
+namespace zentrip {
+
+namespace {
+
+// The `type` column.
+constexpr int kIntEntry = 1;
+constexpr int kStringEntry = 2;
+
+// Bound text is only read while the statement runs, so SQLite need not copy it.
+const sqlite3_destructor_type kNoCopy = nullptr;
+
+// Statements are reset as soon as their row has been read, so no read lock outlives the call.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~ResetOnExit() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+int bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
+  // An empty view may have no data pointer, which SQLite would store as NULL rather than "".
+  const char* data = text.empty() ? "" : text.data();
+  return sqlite3_bind_text64(stmt, index, data, text.size(), kNoCopy, SQLITE_UTF8);
+}
+
+}  // namespace
+
+SqliteKvStore::Found SqliteKvStore::find(std::string_view key, int wanted_type, std::string_view what) {
+  int rc = bind_text(select_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+  if (rc == SQLITE_DONE) return Found::Missing;
+  if (rc != SQLITE_ROW) {
+    report(what, key);
+    return Found::Failed;
+  }
+  const int type = sqlite3_column_int(select_, 0);
+  const int value_column = wanted_type == kIntEntry ? 1 : 2;
+  const int stored_as = wanted_type == kIntEntry ? SQLITE_INTEGER : SQLITE_TEXT;
+  if (type == kIntEntry || type == kStringEntry) {
+    if (type != wanted_type) return Found::OtherType;
+    return sqlite3_column_type(select_, value_column) == stored_as ? Found::Match : Found::Malformed;
+  }
+  return Found::Malformed;
+}
+
+int32_t SqliteKvStore::get_int(std::string_view key, int32_t def) {
+  if (select_ == nullptr) return def;
+  ResetOnExit reset(select_);
+  Found found = find(key, kIntEntry, "get_int");
+  if (found == Found::Match) {
+    const sqlite3_int64 value = sqlite3_column_int64(select_, 1);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+      return static_cast<int32_t>(value);
+    }
+    found = Found::Malformed;
+  }
+  warn_mismatch(key, found, "an int");
+  return def;
+}
+
+std::string SqliteKvStore::get_string(std::string_view key, std::string_view def) {
+  if (select_ == nullptr) return std::string(def);
+  ResetOnExit reset(select_);
+  const Found found = find(key, kStringEntry, "get_string");
+  if (found == Found::Match) {
+    // The text pointer first: asking for the size first could convert the value behind our back.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 2));
+    const int size = sqlite3_column_bytes(select_, 2);
+    if (text != nullptr) return std::string(text, static_cast<size_t>(size));
+  }
+  warn_mismatch(key, found, "a string");
+  return std::string(def);
+}
+
+bool SqliteKvStore::has(std::string_view key) {
+  if (select_ == nullptr) return false;
+  ResetOnExit reset(select_);
+  const Found found = find(key, kIntEntry, "has");
+  return found != Found::Missing && found != Found::Failed;
+}
+
+void SqliteKvStore::set_int(std::string_view key, int32_t value) {
+  if (!writable("set_int", key)) return;
+  ResetOnExit reset(upsert_);
+  int rc = bind_text(upsert_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kIntEntry);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, value);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 4);
+  if (rc != SQLITE_OK) {
+    report("set_int", key);
+    return;
+  }
+  step_write(upsert_, "set_int", key);
+}
+
+void SqliteKvStore::set_string(std::string_view key, std::string_view value) {
+  if (!writable("set_string", key)) return;
+  ResetOnExit reset(upsert_);
+  int rc = bind_text(upsert_, 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kStringEntry);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 3);
+  if (rc == SQLITE_OK) rc = bind_text(upsert_, 4, value);
+  if (rc != SQLITE_OK) {
+    report("set_string", key);
+    return;
+  }
+  step_write(upsert_, "set_string", key);
+}
+
+void SqliteKvStore::begin_group() {
+  if (group_depth_++ > 0 || db_ == nullptr) return;
+  ResetOnExit reset(begin_);
+  in_transaction_ = step_write(begin_, "begin_group", "");
+  if (!in_transaction_) log_.error("[Store] the group could not start: its entries are written one by one");
+}
+
+void SqliteKvStore::end_group() {
+  if (group_depth_ == 0) {
+    log_.warning("[Store] end_group without a matching begin_group: ignored");
+    return;
+  }
+  if (--group_depth_ > 0) return;
+  if (in_transaction_) {
+    in_transaction_ = false;
+    ResetOnExit reset(commit_);
+    if (!step_write(commit_, "end_group", "") && sqlite3_get_autocommit(db_) == 0) {
+      ResetOnExit reset_rollback(rollback_);
+      step_write(rollback_, "end_group rollback", "");
+      log_.error("[Store] the group could not be committed: none of its entries were kept");
+    }
+  }
+  if (flush_after_group_) {
+    flush_after_group_ = false;
+    flush();
+  }
+}
+
+// Commits under NORMAL reach the OS at once (a killed process loses nothing) but not the disk, so a
+// power cut could still take them. A checkpoint syncs the WAL before copying it back and the database
+// after: that is the durable point, and FULL is held over it so its syncs are never weaker than a FULL
+// commit's. The pragma cannot change inside a transaction, and a group must stay whole, so a flush asked
+// for within a group is made as the group ends.
+void SqliteKvStore::flush() {
+  if (!persistent_ || db_ == nullptr) return;
+  if (group_depth_ > 0) {
+    flush_after_group_ = true;
+    return;
+  }
+  if (!exec("PRAGMA synchronous=FULL", "flush")) return;
+  checkpoint(SQLITE_CHECKPOINT_PASSIVE, "flush");
+  if (wal_pages_pending() > 0) {
+    log_.warning("[Store] flush: a reader held the checkpoint back; the last entries may not be on disk");
+  }
+  exec("PRAGMA synchronous=NORMAL", "flush");
+}
+
+void SqliteKvStore::maintain() {
+  if (!persistent_ || db_ == nullptr || group_depth_ > 0) return;
+  if (wal_pages_pending() > kCheckpointPages) checkpoint(SQLITE_CHECKPOINT_PASSIVE, "maintain");
+}
+
+bool SqliteKvStore::exec(const char* sql, std::string_view what) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  report(what, "");
+  return false;
+}
+
+bool SqliteKvStore::step_write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+  report(what, key);
+  // Some failures (a full disk, an I/O error) roll the whole open group back on their own.
+  if (in_transaction_ && sqlite3_get_autocommit(db_) != 0) {
+    in_transaction_ = false;
+    log_.error("[Store] the open group was rolled back: its earlier entries are lost");
+  }
+  return false;
+}
+
+bool SqliteKvStore::writable(std::string_view what, std::string_view key) {
+  if (upsert_ != nullptr) return true;
+  if (told_dropped_) return false;
+  told_dropped_ = true;
+  const std::string why = closed_ ? "the store is closed" : "the store could not be opened";
+  log_.warning("[Store] " + std::string(what) + "('" + std::string(key) +
+               "') dropped, and every later write: " + why);
+  return false;
+}
+
+void SqliteKvStore::report(std::string_view what, std::string_view key) const {
+  std::string line = "[Store] " + std::string(what);
+  if (!key.empty()) line += "('" + std::string(key) + "')";
+  line += " failed: ";
+  line += sqlite3_errmsg(db_);
+  line += " (code " + std::to_string(sqlite3_extended_errcode(db_)) + ")";
+  log_.error(line);
+}
+
+void SqliteKvStore::warn_mismatch(std::string_view key, Found found, std::string_view wanted) {
+  if (found != Found::OtherType && found != Found::Malformed) return;
+  if (warned_.find(key) != warned_.end()) return;
+  warned_.emplace(key);
+  const bool int_wanted = wanted == "an int";
+  const char* holds = found == Found::Malformed ? "a malformed value" : int_wanted ? "a string" : "an int";
+  log_.warning("[Store] entry '" + std::string(key) + "' holds " + holds + "; reading it as " +
+               std::string(wanted) + " gives the default");
+}
+
+std::vector<KvEntry> SqliteKvStore::list_entries() {
+  std::vector<KvEntry> out;
+  if (db_ == nullptr) return out;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, ival, sval FROM entries ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+    report("list", "");
+    return out;
+  }
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    KvEntry e;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    e.key = key ? key : "";
+    e.is_int = sqlite3_column_int(stmt, 1) == kIntEntry;
+    if (e.is_int) {
+      e.ival = static_cast<int32_t>(sqlite3_column_int64(stmt, 2));
+    } else {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+      e.sval = text ? text : "";
+    }
+    out.push_back(std::move(e));
+  }
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+}  // namespace zentrip
