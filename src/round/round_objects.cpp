@@ -46,7 +46,7 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   combo1 = b("Hud/ExitLabel/Combo1");
   combo2 = b("Hud/ExitLabel/Combo2");
   exit_value = b("Hud/ExitValue");
-  start_prompt = b("Hud/StartPrompt");
+  start_prompt = b("Hud/TitleLogo/Prompt");
   title_logo = b("Hud/TitleLogo");
   start_board = b("Hud/StartBoard");
   big_counter = b("Hud/BigCounter");

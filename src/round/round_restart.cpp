@@ -15,6 +15,8 @@ void Round::sibousyori(int kind) {
     l_.record->set_int("tyuuto", 1);
     tyu = 0;
   }
+  if (kind == kOutcomePlayerCrushed || kind == kOutcomeBothCrushed) show_runner(o_.player, o_.player.defeated);
+  if (kind == kOutcomeRivalCrushed || kind == kOutcomeBothCrushed) show_runner(o_.rival, o_.rival.defeated);
   set_text(o_.crushed_label, kind == kOutcomeRivalCrushed || kind == kOutcomeLastStanding ? "WIN!" : "CRUSHED!");
   show(o_.results, true);
   // The panel waits above the view; it drops in over the field.
