@@ -1,0 +1,129 @@
+// The font fallback chain: fontconfig lookups on first need, SDL_ttf fonts in a bounded cache,
+// and memoised glyph coverage so a steady frame asks FreeType nothing.
+#include "platform/sdl/sdl_fonts.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace zentrip {
+namespace {
+
+// Enough for every size and outline a screen shows at once; a label whose size is tweened
+// reopens fonts rather than growing the cache.
+constexpr std::size_t kFontCapacity = 48;
+constexpr int kMaxSizePx = 1024;
+
+uint64_t font_key(int face, int size_px, int outline_px) {
+  return (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(outline_px) << 32) |
+         static_cast<uint64_t>(size_px);
+}
+
+uint64_t glyph_key(int face, char32_t cp) { return (static_cast<uint64_t>(face) << 32) | cp; }
+
+}  // namespace
+
+std::vector<std::string> default_font_families() {
+  return {"Noto Sans",      "Noto Sans CJK SC",     "Noto Sans Arabic", "Noto Sans Hebrew",
+          "Noto Sans Thai", "Noto Sans Devanagari", "sans-serif"};
+}
+
+SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log), fonts_(kFontCapacity) {
+  for (auto& family : families) {
+    Face face;
+    face.family = std::move(family);
+    faces_.push_back(std::move(face));
+  }
+  ttf_ready_ = TTF_Init() == 0;
+  if (!ttf_ready_) log_.error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+}
+
+SdlFonts::~SdlFonts() {
+  fonts_.clear();
+  if (config_ != nullptr) FcConfigDestroy(config_);
+  if (ttf_ready_) TTF_Quit();
+}
+
+int SdlFonts::resolved_count() const {
+  return static_cast<int>(
+      std::count_if(faces_.begin(), faces_.end(), [](const Face& f) { return f.resolved; }));
+}
+
+bool SdlFonts::find_with_fontconfig(Face& face) {
+  // Loading the configuration scans fontconfig's cache (a few ms): done once, on the first text.
+  if (config_ == nullptr) config_ = FcInitLoadConfigAndFonts();
+  if (config_ == nullptr) return false;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.family.c_str()));
+  if (pattern == nullptr) return false;
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config_, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  FcChar8* file = nullptr;
+  int index = 0;
+  const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+  if (found) {
+    face.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+bool SdlFonts::resolve(int face_index) {
+  Face& face = faces_[static_cast<std::size_t>(face_index)];
+  if (face.resolved) return face.usable;
+  face.resolved = true;
+  if (!ttf_ready_) return false;
+  if (!find_with_fontconfig(face)) {
+    log_.warning("text: no font for family '" + face.family + "'");
+    return false;
+  }
+  // fontconfig answers a missing family with its nearest match; a face already in the chain adds nothing.
+  for (int i = 0; i < face_index; ++i) {
+    const Face& earlier = faces_[static_cast<std::size_t>(i)];
+    if (earlier.usable && earlier.file == face.file && earlier.index == face.index) return false;
+  }
+  face.usable = true;
+  log_.info("text: font '" + face.family + "' is " + face.file);
+  return true;
+}
+
+TTF_Font* SdlFonts::font(int face, int size_px, int outline_px) {
+  if (face < 0 || face >= face_count() || !resolve(face)) return nullptr;
+  size_px = std::clamp(size_px, 1, kMaxSizePx);
+  outline_px = std::clamp(outline_px, 0, 64);
+  const uint64_t key = font_key(face, size_px, outline_px);
+  if (FontPtr* hit = fonts_.find(key)) return hit->get();
+  Face& f = faces_[static_cast<std::size_t>(face)];
+  FontPtr opened(TTF_OpenFontIndex(f.file.c_str(), size_px, f.index));
+  if (!opened) {
+    log_.error("text: cannot open " + f.file + ": " + TTF_GetError());
+    f.usable = false;
+    return nullptr;
+  }
+  if (outline_px > 0) TTF_SetFontOutline(opened.get(), outline_px);
+  return fonts_.insert(key, std::move(opened)).get();
+}
+
+bool SdlFonts::provides(int face, char32_t cp, int size_px) {
+  const uint64_t key = glyph_key(face, cp);
+  if (auto it = face_has_glyph_.find(key); it != face_has_glyph_.end()) return it->second;
+  TTF_Font* f = font(face, size_px);
+  const bool has = f != nullptr && TTF_GlyphIsProvided32(f, cp) != 0;
+  face_has_glyph_.emplace(key, has);
+  return has;
+}
+
+int SdlFonts::first_face_providing(char32_t cp, int size_px) {
+  if (auto it = first_face_.find(cp); it != first_face_.end()) return it->second;
+  int found = -1;
+  for (int face = 0; face < face_count() && found < 0; ++face) {
+    if (resolve(face) && provides(face, cp, size_px)) found = face;
+  }
+  first_face_.emplace(cp, found);
+  return found;
+}
+
+}  // namespace zentrip

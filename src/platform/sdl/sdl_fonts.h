@@ -1,0 +1,60 @@
+// The font fallback chain: Debian's Noto families found through fontconfig, opened lazily and cached
+// per (face, pixel size, outline). Shared by every renderer, since fonts do not belong to one.
+#pragma once
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_lru.h"
+#include "platform/sdl/sdl_text_layout.h"
+
+namespace zentrip {
+
+// Families in fallback order: the primary first, the generic family last.
+std::vector<std::string> default_font_families();
+
+class SdlFonts : public GlyphCoverage {
+ public:
+  explicit SdlFonts(const Log& log, std::vector<std::string> families = default_font_families());
+  ~SdlFonts() override;
+  SdlFonts(const SdlFonts&) = delete;
+  SdlFonts& operator=(const SdlFonts&) = delete;
+
+  // Face `face` of the chain at `size_px` (clamped to 1..1024); nullptr when it cannot be opened.
+  // The pointer is valid until the next call that opens a font.
+  TTF_Font* font(int face, int size_px, int outline_px = 0);
+  // The first face that has a glyph for `cp`, resolving fallbacks only as far as needed; -1 if none.
+  int first_face_providing(char32_t cp, int size_px) override;
+  bool provides(int face, char32_t cp, int size_px) override;
+  int face_count() const { return static_cast<int>(faces_.size()); }
+  // How many faces have been looked up in fontconfig so far (fallbacks are looked up lazily).
+  int resolved_count() const;
+
+ private:
+  struct Face {
+    std::string family;
+    bool resolved = false;
+    bool usable = false;
+    std::string file;
+    int index = 0;
+  };
+  bool resolve(int face);
+  bool find_with_fontconfig(Face& face);
+
+  const Log& log_;
+  bool ttf_ready_ = false;
+  FcConfig* config_ = nullptr;
+  std::vector<Face> faces_;
+  LruCache<uint64_t, FontPtr> fonts_;
+  std::unordered_map<char32_t, int> first_face_;       // coverage does not depend on size
+  std::unordered_map<uint64_t, bool> face_has_glyph_;  // (face, cp)
+};
+
+}  // namespace zentrip

@@ -1,0 +1,150 @@
+// Rasterising and drawing text blocks: segments shaped by SDL_ttf (HarfBuzz) with their direction and
+// script, placed on a shared baseline per line, lines stacked and centred vertically in the label's box.
+#include "platform/sdl/sdl_text.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zentrip {
+
+SdlText::SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t capacity)
+    : renderer_(renderer), fonts_(fonts), log_(log), blocks_(capacity) {}
+
+std::string SdlText::cache_key(const DrawText& text) {
+  std::string key(1, text.outline.a > 0 ? 'o' : '-');
+  for (const TextRun& run : text.runs) {
+    key += std::to_string(text_size_px(run.size_px));
+    key += run.line_break_after ? '|' : ',';
+    key += std::to_string(run.text.size());
+    key += ':';
+    key += run.text;
+  }
+  return key;
+}
+
+TexturePtr SdlText::to_texture(SDL_Surface* surface) {
+  TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface));
+  if (!tex) {
+    log_.error(std::string("text: cannot make a texture: ") + SDL_GetError());
+    return tex;
+  }
+  SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeNearest);
+  return tex;
+}
+
+bool SdlText::rasterise(const TextSegment& seg, bool outlined, Piece& piece, int& ascent) {
+  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  TTF_Font* font = fonts_.font(seg.face, seg.size_px);
+  if (font == nullptr) return false;
+  TTF_SetFontDirection(font, seg.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, script_tag(seg.script));
+  ascent = TTF_FontAscent(font);
+  SurfacePtr fill(TTF_RenderUTF8_Blended(font, seg.utf8.c_str(), kWhite));
+  if (!fill) {
+    // Zero-width text (a lone joiner, say) renders nothing but may still advance.
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(font, seg.utf8.c_str(), &w, &h);
+    piece.fill_rect = SDL_Rect{0, 0, w, TTF_FontHeight(font)};
+    return true;
+  }
+  piece.fill_rect = SDL_Rect{0, 0, fill->w, fill->h};
+  piece.fill = to_texture(fill.get());
+  if (!outlined) return true;
+  // Opened after the fill is done: opening a font may evict the one above.
+  TTF_Font* stroked = fonts_.font(seg.face, seg.size_px, kOutlinePx);
+  if (stroked == nullptr) return true;
+  TTF_SetFontDirection(stroked, seg.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(stroked, script_tag(seg.script));
+  SurfacePtr outline(TTF_RenderUTF8_Blended(stroked, seg.utf8.c_str(), kWhite));
+  if (!outline) return true;
+  // The stroked glyphs grow by the outline on every side: centre them on the fill.
+  piece.outline_rect =
+      SDL_Rect{-(outline->w - fill->w) / 2, -(outline->h - fill->h) / 2, outline->w, outline->h};
+  piece.outline = to_texture(outline.get());
+  return true;
+}
+
+SdlText::Line SdlText::build_line(const TextLine& line, bool outlined) {
+  Line out;
+  std::vector<int> ascents;
+  int x = 0;
+  for (const TextSegment& seg : line.segments) {
+    Piece piece;
+    piece.run = seg.run;
+    int ascent = 0;
+    if (!rasterise(seg, outlined, piece, ascent)) continue;
+    piece.fill_rect.x = x;
+    piece.outline_rect.x += x;
+    x += piece.fill_rect.w;
+    ascents.push_back(ascent);
+    out.pieces.push_back(std::move(piece));
+  }
+  out.width = x;
+  // Faces differ in ascent (CJK against Latin): every piece hangs from the tallest one's baseline.
+  const int baseline = ascents.empty() ? 0 : *std::max_element(ascents.begin(), ascents.end());
+  for (std::size_t i = 0; i < out.pieces.size(); ++i) {
+    Piece& p = out.pieces[i];
+    p.fill_rect.y = baseline - ascents[i];
+    p.outline_rect.y += p.fill_rect.y;
+    out.height = std::max(out.height, p.fill_rect.y + p.fill_rect.h);
+  }
+  if (out.pieces.empty()) {
+    TTF_Font* font = fonts_.font(0, line.size_px);
+    out.height = font != nullptr ? TTF_FontHeight(font) : line.size_px;
+  }
+  return out;
+}
+
+SdlText::Block SdlText::build(const DrawText& text) {
+  Block block;
+  const bool outlined = text.outline.a > 0;
+  for (const TextLine& line : layout_text(text.runs, fonts_)) {
+    block.lines.push_back(build_line(line, outlined));
+    block.height += block.lines.back().height;
+  }
+  ++built_;
+  return block;
+}
+
+void SdlText::draw(const DrawText& text) {
+  if (text.runs.empty()) return;
+  const std::string key = cache_key(text);
+  Block* block = blocks_.find(key);
+  if (block == nullptr) block = &blocks_.insert(key, build(text));
+
+  const auto top =
+      static_cast<int>(std::lround(text.box.y + (text.box.h - static_cast<float>(block->height)) / 2));
+  auto line_left = [&](const Line& line) {
+    const float slack = text.box.w - static_cast<float>(line.width);
+    const float offset = text.align == TextAlign::Left    ? 0.0f
+                         : text.align == TextAlign::Right ? slack
+                                                          : slack / 2;
+    return static_cast<int>(std::lround(text.box.x + offset));
+  };
+  // Every outline first, so a neighbouring piece's outline never covers a fill.
+  for (const bool outline_pass : {true, false}) {
+    if (outline_pass && text.outline.a == 0) continue;
+    int y = top;
+    for (const Line& line : block->lines) {
+      const int x = line_left(line);
+      for (const Piece& p : line.pieces) {
+        SDL_Texture* tex = outline_pass ? p.outline.get() : p.fill.get();
+        if (tex == nullptr) continue;
+        const Color c = outline_pass ? text.outline : text.runs[p.run].color;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_Rect dst = outline_pass ? p.outline_rect : p.fill_rect;
+        dst.x += x;
+        dst.y += y;
+        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+      }
+      y += line.height;
+    }
+  }
+}
+
+}  // namespace zentrip

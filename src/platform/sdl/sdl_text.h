@@ -1,0 +1,61 @@
+// Text blocks on an SDL renderer: lays out a label (fallback, bidi, shaping), rasterises each segment
+// once into a white texture, and draws it tinted; blocks live in a bounded cache keyed by text and style.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/log.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_lru.h"
+
+namespace zentrip {
+
+class SdlText {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 256;
+  static constexpr int kOutlinePx = 2;
+
+  SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t capacity = kDefaultCapacity);
+
+  void draw(const DrawText& text);
+  // Blocks rasterised since start; a steady frame adds none.
+  std::size_t blocks_built() const { return built_; }
+
+ private:
+  struct Piece {
+    TexturePtr fill;
+    TexturePtr outline;
+    std::size_t run = 0;   // colours come from the label at draw time, so a colour tween reuses textures
+    SDL_Rect fill_rect{};  // relative to the line's top-left corner
+    SDL_Rect outline_rect{};
+  };
+  struct Line {
+    int width = 0;
+    int height = 0;
+    std::vector<Piece> pieces;
+  };
+  struct Block {
+    std::vector<Line> lines;
+    int height = 0;
+  };
+
+  Block build(const DrawText& text);
+  Line build_line(const TextLine& line, bool outlined);
+  bool rasterise(const TextSegment& seg, bool outlined, Piece& piece, int& ascent);
+  TexturePtr to_texture(SDL_Surface* surface);
+  static std::string cache_key(const DrawText& text);
+
+  SDL_Renderer* renderer_;
+  SdlFonts& fonts_;
+  const Log& log_;
+  LruCache<std::string, Block> blocks_;
+  std::size_t built_ = 0;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,196 @@
+// Label layout before rasterising: line breaks, script resolution, font choice per code point,
+// bidi levels from fribidi, segments, and the reordering of segments into visual order per line.
+#include "platform/sdl/sdl_text_layout.h"
+
+#include <fribidi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/sdl/sdl_utf8.h"
+
+namespace zentrip {
+namespace {
+
+struct LineChar {
+  char32_t cp;
+  std::size_t run;
+  int size_px;
+};
+
+struct LogicalLine {
+  std::vector<LineChar> chars;
+  int size_px = 16;
+};
+
+std::vector<LogicalLine> split_lines(const std::vector<TextRun>& runs) {
+  std::vector<LogicalLine> lines;
+  if (runs.empty()) return lines;
+  lines.emplace_back();
+  lines.back().size_px = text_size_px(runs.front().size_px);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const int px = text_size_px(runs[r].size_px);
+    if (lines.back().chars.empty()) lines.back().size_px = px;
+    for (const char32_t cp : decode_utf8(runs[r].text)) {
+      if (cp == U'\n') {
+        lines.emplace_back();
+        lines.back().size_px = px;
+      } else if (cp != U'\r') {
+        lines.back().chars.push_back(LineChar{cp, r, px});
+      }
+    }
+    if (runs[r].line_break_after) {
+      lines.emplace_back();
+      lines.back().size_px = px;
+    }
+  }
+  return lines;
+}
+
+// Embedding levels per character; the paragraph direction comes from the first strong character.
+std::vector<int> bidi_levels(const std::vector<LineChar>& chars) {
+  const auto n = static_cast<FriBidiStrIndex>(chars.size());
+  std::vector<int> out(chars.size(), 0);
+  if (n == 0) return out;
+  std::vector<FriBidiChar> text(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) text[i] = chars[i].cp;
+  std::vector<FriBidiCharType> types(chars.size());
+  std::vector<FriBidiBracketType> brackets(chars.size());
+  fribidi_get_bidi_types(text.data(), n, types.data());
+  fribidi_get_bracket_types(text.data(), n, types.data(), brackets.data());
+  std::vector<FriBidiLevel> levels(chars.size(), 0);
+  FriBidiParType base = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
+    return out;
+  // Only for rule L1: trailing white space drops to the paragraph level. No map is wanted.
+  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, levels.data(), nullptr,
+                           nullptr) == 0)
+    return out;
+  // Levels run 0..125 once fribidi has succeeded; it stores them in a signed char.
+  for (std::size_t i = 0; i < levels.size(); ++i) out[i] = static_cast<unsigned char>(levels[i]);
+  return out;
+}
+
+// Common and inherited characters join the script before them at the same bidi level; leading ones
+// join the first strong one of that level run. A level run of digits alone stays Common.
+std::vector<Script> resolve_scripts(const std::vector<LineChar>& chars, const std::vector<int>& levels) {
+  std::vector<Script> out(chars.size(), Script::Common);
+  std::size_t begin = 0;
+  while (begin < chars.size()) {
+    std::size_t end = begin;
+    while (end < chars.size() && levels[end] == levels[begin]) ++end;
+    std::size_t first_strong = end;
+    for (std::size_t i = begin; i < end; ++i) {
+      const Script s = script_of(chars[i].cp);
+      if (is_strong(s)) {
+        out[i] = s;
+        if (first_strong == end) first_strong = i;
+      } else if (first_strong < i) {
+        out[i] = out[i - 1];
+      }
+    }
+    for (std::size_t i = begin; i < first_strong && first_strong < end; ++i) out[i] = out[first_strong];
+    begin = end;
+  }
+  return out;
+}
+
+// Spaces, digits and marks stay in the face before them (at the same bidi level) when it has them,
+// so a run of Arabic or CJK is not cut at every space; letters always start from the primary face.
+std::vector<int> choose_faces(const std::vector<LineChar>& chars, const std::vector<int>& levels,
+                              GlyphCoverage& coverage) {
+  std::vector<int> faces(chars.size(), 0);
+  int prev = -1;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const LineChar& c = chars[i];
+    const bool same_level = i > 0 && levels[i] == levels[i - 1];
+    int face = -1;
+    if (!is_strong(script_of(c.cp)) && same_level && coverage.provides(prev, c.cp, c.size_px)) face = prev;
+    if (face < 0) face = coverage.first_face_providing(c.cp, c.size_px);
+    if (face < 0) face = prev >= 0 ? prev : 0;  // nothing has it: the face draws its missing-glyph box
+    faces[i] = face;
+    prev = face;
+  }
+  return faces;
+}
+
+struct LeveledSegment {
+  TextSegment segment;
+  int level = 0;
+};
+
+// Rule L2 on whole segments: from the highest level down to the lowest odd one, reverse every
+// stretch at that level or above. Within a segment the order stays logical for the shaper.
+void reorder_visual(std::vector<LeveledSegment>& segs) {
+  if (segs.empty()) return;
+  int max_level = 0;
+  int min_level = segs.front().level;
+  for (const auto& s : segs) {
+    max_level = std::max(max_level, s.level);
+    min_level = std::min(min_level, s.level);
+  }
+  const int lowest_odd = min_level % 2 == 1 ? min_level : min_level + 1;
+  for (int level = max_level; level >= lowest_odd; --level) {
+    std::size_t i = 0;
+    while (i < segs.size()) {
+      if (segs[i].level < level) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < segs.size() && segs[j].level >= level) ++j;
+      std::reverse(segs.begin() + static_cast<std::ptrdiff_t>(i),
+                   segs.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+    }
+  }
+}
+
+TextLine build_line(const LogicalLine& line, GlyphCoverage& coverage) {
+  TextLine out;
+  out.size_px = line.size_px;
+  const auto& chars = line.chars;
+  if (chars.empty()) return out;
+  const std::vector<int> levels = bidi_levels(chars);
+  const std::vector<Script> scripts = resolve_scripts(chars, levels);
+  const std::vector<int> faces = choose_faces(chars, levels, coverage);
+
+  std::vector<LeveledSegment> segs;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const int level = levels[i];
+    const bool starts = segs.empty() || segs.back().level != level ||
+                        segs.back().segment.run != chars[i].run || segs.back().segment.face != faces[i] ||
+                        segs.back().segment.script != scripts[i];
+    if (starts) {
+      TextSegment s;
+      s.run = chars[i].run;
+      s.face = faces[i];
+      s.size_px = chars[i].size_px;
+      s.script = scripts[i];
+      s.rtl = level % 2 == 1;
+      segs.push_back(LeveledSegment{std::move(s), level});
+    }
+    append_utf8(segs.back().segment.utf8, chars[i].cp);
+  }
+  reorder_visual(segs);
+  out.segments.reserve(segs.size());
+  for (auto& s : segs) out.segments.push_back(std::move(s.segment));
+  return out;
+}
+
+}  // namespace
+
+int text_size_px(float size_px) {
+  if (!(size_px >= 1.0f)) return 1;  // also catches NaN
+  if (size_px > 1024.0f) return 1024;
+  return static_cast<int>(std::lround(size_px));
+}
+
+std::vector<TextLine> layout_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage) {
+  std::vector<TextLine> lines;
+  for (const LogicalLine& line : split_lines(runs)) lines.push_back(build_line(line, coverage));
+  return lines;
+}
+
+}  // namespace zentrip

@@ -1,0 +1,117 @@
+// The desktop window: opening SDL's video and controller subsystems, event polling through the input
+// mapping, presenting painted frames, fullscreen toggling and off-screen screenshots.
+#include "platform/sdl/sdl_video.h"
+
+#include <SDL2/SDL.h>
+
+namespace zentrip {
+
+SdlVideo::SdlVideo(const Log& log) : log_(log) {}
+
+SdlVideo::~SdlVideo() { close(); }
+
+void SdlVideo::close() {
+  offscreen_.reset();
+  painter_.reset();
+  input_.reset();  // closes the controllers while their subsystem still runs
+  display_.reset();
+  fonts_.reset();
+  if (controllers_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  controllers_started_ = false;
+  video_started_ = false;
+  resources_ = nullptr;
+}
+
+bool SdlVideo::open(const VideoConfig& config, ResourceSource& resources) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log_.error(std::string("video: SDL video did not start: ") + SDL_GetError());
+    return false;
+  }
+  video_started_ = true;
+  // Controllers are optional: a failure here costs the player nothing but the gamepad.
+  controllers_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_started_) log_.warning(std::string("input: no controller support: ") + SDL_GetError());
+
+  display_ = open_display(config, log_);
+  if (!display_) {
+    close();
+    return false;
+  }
+  resources_ = &resources;
+  fonts_ = std::make_unique<SdlFonts>(log_);
+  input_ = std::make_unique<SdlInput>(log_);
+  painter_ = std::make_unique<SdlPainter>(display_->renderer.get(), resources, *fonts_, log_);
+  pacer_active_ = config.vsync && display_->name == "software";
+  pacer_.set_refresh_hz(pacer_active_ ? refresh_hz() : 0);
+  const SizeI out = output_size();
+  log_.info("video: " + display_->name + " renderer, " + std::to_string(out.w) + "x" + std::to_string(out.h) +
+            (config.vsync ? ", vsync" : ""));
+  return true;
+}
+
+PointerSpace SdlVideo::pointer_space() const {
+  PointerSpace space;
+  space.output = output_size();
+  int w = 0;
+  int h = 0;
+  if (display_) SDL_GetWindowSize(display_->window.get(), &w, &h);
+  if (w > 0 && h > 0) {
+    space.scale_x = static_cast<float>(space.output.w) / static_cast<float>(w);
+    space.scale_y = static_cast<float>(space.output.h) / static_cast<float>(h);
+  }
+  return space;
+}
+
+void SdlVideo::poll(InputSnapshot& input) {
+  if (!input_) return;
+  const PointerSpace space = pointer_space();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) input_->handle(event, input, space);
+}
+
+SizeI SdlVideo::output_size() const {
+  SizeI size;
+  if (display_) SDL_GetRendererOutputSize(display_->renderer.get(), &size.w, &size.h);
+  return size;
+}
+
+int SdlVideo::refresh_hz() const {
+  SDL_DisplayMode mode{};
+  // Virtual displays (Xvfb) report no rate: pace them at the common 60 Hz.
+  if (SDL_GetWindowDisplayMode(display_->window.get(), &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
+
+void SdlVideo::present(const DrawList& frame) {
+  if (!painter_) return;
+  painter_->draw(frame);
+  pacer_.wait();
+  SDL_RenderPresent(display_->renderer.get());
+}
+
+void SdlVideo::toggle_fullscreen() {
+  if (!display_) return;
+  SDL_Window* window = display_->window.get();
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log_.warning(std::string("video: cannot change fullscreen: ") + SDL_GetError());
+    return;
+  }
+  if (pacer_active_) pacer_.set_refresh_hz(refresh_hz());  // the window may now be on another display
+}
+
+bool SdlVideo::save_png(const DrawList& frame, const std::string& path) {
+  if (!fonts_ || resources_ == nullptr) {
+    log_.error("video: screenshot before the window is open");
+    return false;
+  }
+  // Rendered apart from the window, so a screenshot never disturbs what the player sees.
+  if (!offscreen_) offscreen_ = std::make_unique<SdlOffscreen>(*resources_, *fonts_, log_);
+  return offscreen_->save_png(frame, path);
+}
+
+std::string SdlVideo::renderer_name() const { return display_ ? display_->name : std::string("none"); }
+
+}  // namespace zentrip

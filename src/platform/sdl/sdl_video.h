@@ -1,0 +1,55 @@
+// The desktop window: SDL2 window and renderer, device input into the snapshot, the frame's draw list
+// painted and presented, desktop fullscreen on request, and PNG screenshots rendered off-screen.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/log.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_offscreen.h"
+#include "platform/sdl/sdl_pacer.h"
+#include "platform/sdl/sdl_painter.h"
+#include "platform/video_input.h"
+
+namespace zentrip {
+
+class SdlVideo : public VideoInput {
+ public:
+  explicit SdlVideo(const Log& log);
+  ~SdlVideo() override;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  bool open(const VideoConfig& config, ResourceSource& resources) override;
+  void poll(InputSnapshot& input) override;
+  SizeI output_size() const override;
+  void present(const DrawList& frame) override;
+  void toggle_fullscreen() override;
+  bool save_png(const DrawList& frame, const std::string& path) override;
+  std::string renderer_name() const override;
+
+ private:
+  void close();
+  PointerSpace pointer_space() const;
+  int refresh_hz() const;
+
+  const Log& log_;
+  bool video_started_ = false;
+  bool controllers_started_ = false;
+  // Members are torn down in reverse: screenshots, painter and input before the renderer and window,
+  // fonts after every text texture is gone.
+  std::unique_ptr<SdlFonts> fonts_;
+  std::optional<SdlDisplay> display_;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<SdlOffscreen> offscreen_;
+  ResourceSource* resources_ = nullptr;
+  PresentPacer pacer_;  // the software renderer's stand-in for vsync
+  bool pacer_active_ = false;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,148 @@
+// Off-screen rendering: fills, sprites (sub-rectangles, flips, tint), clips and text land where the
+// draw list says, the PNG on disk holds the same pixels, and missing art logs once.
+#include "platform/sdl/sdl_offscreen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "unit/sdl/sdl_test_support.h"
+
+namespace zentrip {
+namespace {
+
+constexpr Color kClear{10, 20, 30, 255};
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+
+class OffscreenTest : public ::testing::Test {
+ protected:
+  OffscreenTest() { resources_.files["Art/quarter"] = sdl_test::quarter_png(); }
+
+  DrawList frame() const {
+    DrawList list;
+    list.output = {320, 200};
+    list.clear = kClear;
+    return list;
+  }
+
+  sdl_test::MapResources resources_;
+  sdl_test::LogLines log_;
+  SdlOffscreen offscreen_{resources_, log_.log};
+};
+
+TEST_F(OffscreenTest, FillsAndClipsLandOnTheirPixels) {
+  DrawList list = frame();
+  list.commands.push_back(DrawFill{{10, 10, 20, 20}, {0, 200, 0, 255}});
+  list.commands.push_back(DrawClip{{100, 100, 10, 10}});
+  list.commands.push_back(DrawFill{{90, 90, 40, 40}, {200, 200, 0, 255}});
+  list.commands.push_back(DrawClip{});
+  list.commands.push_back(DrawFill{{200, 10, 20, 20}, {255, 255, 255, 128}});  // half over the clear colour
+  SDL_Surface* s = offscreen_.render(list);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(sdl_test::pixel(s, 15, 15), (Color{0, 200, 0, 255}));
+  EXPECT_EQ(sdl_test::pixel(s, 5, 5), kClear);
+  EXPECT_EQ(sdl_test::pixel(s, 105, 105), (Color{200, 200, 0, 255}));
+  EXPECT_EQ(sdl_test::pixel(s, 95, 95), kClear) << "outside the clip rectangle";
+  const Color half = sdl_test::pixel(s, 210, 20);
+  EXPECT_NEAR(half.r, (255 + 10) / 2.0, 2);
+  EXPECT_NEAR(half.b, (255 + 30) / 2.0, 2);
+}
+
+struct SpriteCase {
+  const char* name;
+  RectF src;
+  bool flip_x;
+  Color tint;
+  Vec2 probe;  // inside the 64x64 sprite drawn at (100, 50)
+  Color expected;
+};
+
+class SpriteTest : public OffscreenTest, public ::testing::WithParamInterface<SpriteCase> {};
+
+TEST_P(SpriteTest, DrawsTheRightTexels) {
+  const SpriteCase& c = GetParam();
+  DrawList list = frame();
+  DrawSprite sprite;
+  sprite.texture = "Art/quarter";
+  sprite.src = c.src;
+  sprite.dst = {100, 50, 64, 64};
+  sprite.flip_x = c.flip_x;
+  sprite.tint = c.tint;
+  list.commands.push_back(sprite);
+  SDL_Surface* s = offscreen_.render(list);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(sdl_test::pixel(s, 100 + static_cast<int>(c.probe.x), 50 + static_cast<int>(c.probe.y)),
+            c.expected);
+  EXPECT_EQ(sdl_test::pixel(s, 99, 49), kClear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, SpriteTest,
+    ::testing::Values(SpriteCase{"whole_top_left", {}, false, {}, {8, 8}, kBlue},
+                      SpriteCase{"whole_bottom_right", {}, false, {}, {56, 56}, kRed},
+                      SpriteCase{"flipped_top_right", {}, true, {}, {56, 8}, kBlue},
+                      SpriteCase{"flipped_top_left", {}, true, {}, {8, 8}, kRed},
+                      SpriteCase{"sub_rect_of_blue", {0, 0, 4, 4}, false, {}, {56, 56}, kBlue},
+                      SpriteCase{"sub_rect_of_red", {4, 0, 4, 8}, false, {}, {8, 8}, kRed},
+                      SpriteCase{"tinted", {}, false, {255, 0, 0, 255}, {8, 8}, {0, 0, 0, 255}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
+  resources_.files["Art/broken"] = {std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
+  DrawList list = frame();
+  for (const char* path : {"Art/missing", "Art/broken"}) {
+    DrawSprite sprite;
+    sprite.texture = path;
+    sprite.dst = {0, 0, 320, 200};
+    list.commands.push_back(sprite);
+  }
+  for (int i = 0; i < 3; ++i) {
+    SDL_Surface* s = offscreen_.render(list);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(sdl_test::pixel(s, 160, 100), kClear);
+  }
+  EXPECT_EQ(log_.count_containing("Art/missing"), 1);
+  EXPECT_EQ(log_.count_containing("Art/broken"), 1);
+}
+
+TEST_F(OffscreenTest, TextInEveryScriptProducesPixelsInsideItsBox) {
+  const char* samples[] = {"Exit", "最高分:123", "لعبة التجنب الفوري", "언어:한국어", "Ngôn ngữ: tiếng Việt"};
+  for (const char* sample : samples) {
+    SCOPED_TRACE(sample);
+    DrawList list = frame();
+    DrawText text;
+    text.runs.push_back(TextRun{sample, 24.0f, {255, 255, 255, 255}, false});
+    text.box = {0, 60, 320, 80};
+    list.commands.push_back(text);
+    SDL_Surface* s = offscreen_.render(list);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(sdl_test::pixels_unlike(s, {0, 60, 320, 80}, kClear), 50);
+    EXPECT_EQ(sdl_test::pixels_unlike(s, {0, 0, 320, 60}, kClear), 0) << "a one-line label stays in its box";
+  }
+}
+
+TEST_F(OffscreenTest, SavedPngHoldsTheRenderedPixels) {
+  DrawList list = frame();
+  list.commands.push_back(DrawFill{{0, 0, 160, 200}, {0, 128, 255, 255}});
+  const auto path =
+      std::filesystem::temp_directory_path() / ("zentrip_offscreen_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(offscreen_.save_png(list, path.string()));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  std::filesystem::remove(path);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 320);
+  EXPECT_EQ(loaded->h, 200);
+  EXPECT_EQ(sdl_test::pixel(loaded, 10, 10), (Color{0, 128, 255, 255}));
+  EXPECT_EQ(sdl_test::pixel(loaded, 300, 10), kClear);
+  SDL_FreeSurface(loaded);
+
+  EXPECT_FALSE(offscreen_.save_png(list, "/nonexistent-dir/shot.png"));
+  list.output = {0, 0};
+  EXPECT_FALSE(offscreen_.save_png(list, path.string()));
+}
+
+}  // namespace
+}  // namespace zentrip

@@ -1,0 +1,163 @@
+// Text layout: lines, font fallback, scripts and bidi order. A fake font chain pins down the ordering
+// rules; the real Noto chain shows that CJK and Arabic find a face that has their glyphs.
+#include "platform/sdl/sdl_text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_utf8.h"
+#include "unit/sdl/sdl_test_support.h"
+
+namespace zentrip {
+namespace {
+
+// Split faces: face 0 has ASCII, face 1 has Hebrew letters, spaces and brackets, face 2 has everything.
+// Otherwise face 0 has everything, so only bidi and style split a line.
+class FakeCoverage : public GlyphCoverage {
+ public:
+  explicit FakeCoverage(bool split_faces = true) : split_(split_faces) {}
+  int first_face_providing(char32_t cp, int size_px) override {
+    for (int f = 0; f < 3; ++f) {
+      if (provides(f, cp, size_px)) return f;
+    }
+    return -1;
+  }
+  bool provides(int face, char32_t cp, int) override {
+    if (!split_) return face == 0;
+    if (face == 0) return cp < 0x80;
+    if (face == 1) return (cp >= 0x5D0 && cp <= 0x5EA) || cp == U' ' || cp == U'(' || cp == U')';
+    return face == 2;
+  }
+
+ private:
+  bool split_;
+};
+
+std::vector<TextRun> runs(std::initializer_list<TextRun> list) { return list; }
+
+std::vector<std::string> texts(const TextLine& line) {
+  std::vector<std::string> out;
+  for (const auto& s : line.segments) out.push_back(s.utf8);
+  return out;
+}
+
+TEST(TextLayout, BreaksAtNewlinesAndRunBreaks) {
+  FakeCoverage cov;
+  const auto lines =
+      layout_text(runs({TextRun{"one\ntwo", 16, {}, true}, TextRun{"three", 30, {}, false}}), cov);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(texts(lines[0]), std::vector<std::string>{"one"});
+  EXPECT_EQ(texts(lines[1]), std::vector<std::string>{"two"});
+  EXPECT_EQ(texts(lines[2]), std::vector<std::string>{"three"});
+  EXPECT_EQ(lines[2].segments[0].size_px, 30);
+  EXPECT_EQ(lines[2].segments[0].run, 1u);
+  // An empty line keeps the height of the run it came from.
+  const auto blank = layout_text(runs({TextRun{"a\n\nb", 20, {}, false}}), cov);
+  ASSERT_EQ(blank.size(), 3u);
+  EXPECT_TRUE(blank[1].segments.empty());
+  EXPECT_EQ(blank[1].size_px, 20);
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<TextRun> runs;
+  std::vector<std::string> visual;  // segment texts, left to right
+  std::vector<bool> rtl;
+};
+
+class BidiOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(BidiOrder, SegmentsComeOutInVisualOrder) {
+  FakeCoverage cov(false);
+  const auto lines = layout_text(GetParam().runs, cov);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(texts(lines[0]), GetParam().visual);
+  std::vector<bool> rtl;
+  for (const auto& s : lines[0].segments) rtl.push_back(s.rtl);
+  EXPECT_EQ(rtl, GetParam().rtl);
+}
+
+// Hebrew letters: א U+05D0, ב U+05D1, ג U+05D2, ד U+05D3.
+INSTANTIATE_TEST_SUITE_P(Lines, BidiOrder,
+                         ::testing::Values(OrderCase{"ltr_paragraph_keeps_rtl_word_in_place",
+                                                     {TextRun{"ab \u05D0\u05D1 cd", 16, {}, false}},
+                                                     {"ab ", "\u05D0\u05D1", " cd"},
+                                                     {false, true, false}},
+                                           OrderCase{"rtl_paragraph_reverses_segments",
+                                                     {TextRun{"\u05D0\u05D1 cd \u05D2\u05D3", 16, {}, false}},
+                                                     {" \u05D2\u05D3", "cd", "\u05D0\u05D1 "},
+                                                     {true, false, true}},
+                                           OrderCase{"rtl_styled_runs_swap_places",
+                                                     {TextRun{"\u05D0\u05D1", 16, {}, false},
+                                                      TextRun{"\u05D2\u05D3", 24, {}, false}},
+                                                     {"\u05D2\u05D3", "\u05D0\u05D1"},
+                                                     {true, true}},
+                                           OrderCase{"digits_in_rtl_stay_left_to_right",
+                                                     {TextRun{"\u05D0 12", 16, {}, false}},
+                                                     {"12", "\u05D0 "},
+                                                     {false, true}},
+                                           OrderCase{
+                                               "styles_split_a_latin_word",
+                                               {TextRun{"Ex", 16, {}, false}, TextRun{"it", 20, {}, false}},
+                                               {"Ex", "it"},
+                                               {false, false}}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(TextLayout, SpacesAndDigitsStayInTheFallbackFaceOfTheirWord) {
+  FakeCoverage cov;
+  // U+4E00 is only in face 2; the digits after it could come from face 0 but stay with their word.
+  const auto lines = layout_text(runs({TextRun{"a\u4E00\u4E0012", 16, {}, false}}), cov);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].segments.size(), 2u);
+  EXPECT_EQ(lines[0].segments[0].face, 0);
+  EXPECT_EQ(lines[0].segments[1].face, 2);
+  EXPECT_EQ(lines[0].segments[1].utf8, "\u4E00\u4E0012");
+  EXPECT_EQ(lines[0].segments[1].script, Script::Han);
+}
+
+TEST(TextLayout, DamagedUtf8IsReplacedNotOverread) {
+  FakeCoverage cov;
+  const std::string damaged = std::string("ok") + '\xE4' + '\xB8';  // a three-byte sequence cut short
+  const auto lines = layout_text(runs({TextRun{damaged, 16, {}, false}}), cov);
+  ASSERT_EQ(lines.size(), 1u);
+  std::string all;
+  for (const auto& s : lines[0].segments) all += s.utf8;
+  EXPECT_EQ(all, "ok\uFFFD");
+}
+
+struct ScriptSample {
+  const char* text;
+  Script script;
+  bool rtl;
+  bool needs_fallback;
+  int faces_looked_up;  // after this sample: fallbacks are found only when a glyph is missing
+};
+
+TEST(NotoChain, EveryScriptFindsAFaceWithItsGlyphsLazily) {
+  sdl_test::LogLines log;
+  SdlFonts fonts(log.log);
+  EXPECT_EQ(fonts.resolved_count(), 0) << "nothing is looked up before the first text";
+  const ScriptSample samples[] = {{"Язык", Script::Cyrillic, false, false, 1},
+                                  {"Việt", Script::Latin, false, false, 1},
+                                  {"最高分", Script::Han, false, true, 2},
+                                  {"한국어", Script::Hangul, false, true, 2},
+                                  {"لعبة", Script::Arabic, true, true, 3}};
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.text);
+    const auto lines = layout_text(runs({TextRun{sample.text, 20, {}, false}}), fonts);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].segments.size(), 1u);
+    const TextSegment& seg = lines[0].segments[0];
+    EXPECT_EQ(seg.script, sample.script);
+    EXPECT_EQ(seg.rtl, sample.rtl);
+    EXPECT_EQ(seg.face != 0, sample.needs_fallback);
+    for (const char32_t cp : decode_utf8(sample.text)) EXPECT_TRUE(fonts.provides(seg.face, cp, 20));
+    EXPECT_EQ(fonts.resolved_count(), sample.faces_looked_up);
+  }
+}
+
+}  // namespace
+}  // namespace zentrip
