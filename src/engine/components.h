@@ -21,6 +21,7 @@ struct Sprite {
   SpriteMode mode = SpriteMode::Simple;
   std::array<int, 4> slice{};  // left, top, right, bottom border in texture pixels (Sliced)
   float tile_scale = 1.0f;     // Tiled: texture pixels per art pixel
+  bool opaque = false;         // drawn without blending: large backgrounds cost a third as much
 };
 
 struct Label {

@@ -40,6 +40,9 @@ struct DrawText {
   RectF box;
   TextAlign align = TextAlign::Center;
   Color outline{0, 0, 0, 0};  // a = 0: no outline
+  // The label's own scale (a punch, a pulse): runs are rasterised at their resting size and the
+  // block is drawn scaled, so an animated label never rasterises a new size every frame.
+  float scale = 1.0f;
 };
 
 struct DrawFill {

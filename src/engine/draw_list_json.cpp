@@ -47,6 +47,7 @@ Json command_json(const DrawText& t) {
   Json j{{"k", "text"}, {"runs", std::move(runs)}, {"box", to_json(t.box)}};
   if (t.align != TextAlign::Center) j["align"] = align_name(t.align);
   if (!(t.outline == Color{0, 0, 0, 0})) j["outline"] = to_json(t.outline);
+  if (t.scale != 1.0f) j["scale"] = t.scale;
   return j;
 }
 
@@ -164,6 +165,7 @@ std::optional<DrawText> read_text(Fields& f, const std::string& where, std::stri
   f.rect("box", t.box, true);
   f.string("align", align);
   f.color("outline", t.outline);
+  f.number("scale", t.scale);
   const Json* runs = f.get("runs", true);
   if (f.ok() && !runs->is_array()) f.fail("runs", "must be an array");
   if (f.ok() &&

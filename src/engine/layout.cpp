@@ -65,6 +65,7 @@ Sprite read_sprite(const json& j, const std::string& where) {
     else if (k == "tint") s.tint = color(v, w);
     else if (k == "enabled") s.enabled = boolean(v, w);
     else if (k == "tile_scale") s.tile_scale = num(v, w);
+    else if (k == "opaque") s.opaque = boolean(v, w);
     else if (k == "mode") {
       const std::string m = str(v, w);
       if (m == "simple") s.mode = SpriteMode::Simple;
@@ -131,7 +132,11 @@ class Builder {
       if (k == "pos") o.local.position = vec3(v, w);
       else if (k == "rot_y") o.local.rot_y = num(v, w);
       else if (k == "rot_z") o.local.rot_z = num(v, w);
-      else if (k == "scale") { const Vec2 s = vec2(v, w); o.local.scale = {s.x, s.y, 1.0f}; }
+      else if (k == "scale") {
+        const Vec2 s = vec2(v, w);
+        o.local.scale = {s.x, s.y, 1.0f};
+        o.rest_scale = o.local.scale;
+      }
       else if (k == "active") o.active = boolean(v, w);
       else if (k == "order") o.order = static_cast<int>(num(v, w));
       else if (k == "persistent") o.persistent = boolean(v, w);

@@ -24,6 +24,8 @@ struct SceneObject {
   Handle parent;
   std::vector<Handle> children;
   Transform local;
+  // The scale the layout gave it: a label drawn bigger than this is being animated (a punch).
+  Vec3 rest_scale{1.0f, 1.0f, 1.0f};
   bool active = true;
   bool persistent = false;  // survives a scene load
   int order = 0;            // drawing order; tree order breaks ties

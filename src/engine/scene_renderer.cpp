@@ -27,7 +27,7 @@ class Emitter {
  public:
   Emitter(const CameraView& view, DrawList& out) : view_(view), out_(out) {}
 
-  void piece(const Affine& m, const Piece& p, const std::string& tex, Color tint) {
+  void piece(const Affine& m, const Piece& p, const std::string& tex, Color tint, Blend blend = Blend::Alpha) {
     const double sx = std::hypot(m.a, m.b);
     const double sy = std::hypot(m.c, m.d);
     if (sx == 0.0 || sy == 0.0) return;
@@ -46,6 +46,7 @@ class Emitter {
     if (std::fabs(d.angle_deg) < 1e-4f) d.angle_deg = 0.0f;
     d.flip_x = mirrored;
     d.tint = tint;
+    d.blend = blend;
     out_.commands.emplace_back(std::move(d));
   }
 
@@ -65,10 +66,11 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
   const float y0 = -s.pivot.y * size.y;
   const float x1 = x0 + size.x;
   const float y1 = y0 + size.y;
+  const Blend blend = s.opaque && s.tint.a == 255 ? Blend::None : Blend::Alpha;
   const auto tw = static_cast<float>(ts.w);
   const auto th = static_cast<float>(ts.h);
   if (s.mode == SpriteMode::Simple) {
-    em.piece(m, {x0, y0, x1, y1, {0, 0, tw, th}}, s.texture, s.tint);
+    em.piece(m, {x0, y0, x1, y1, {0, 0, tw, th}}, s.texture, s.tint, blend);
     return;
   }
   // Tiles and slice borders keep their art size in the world, whatever the parents' scale.
@@ -85,7 +87,7 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
       for (float tx = x0; tx < x1 - 1e-5f; tx += step_x) {
         const float xr = std::min(x1, tx + step_x);
         const float frac_x = (xr - tx) / step_x;
-        em.piece(m, {tx, yb, xr, ty, {0, 0, tw * frac_x, th * frac_y}}, s.texture, s.tint);
+        em.piece(m, {tx, yb, xr, ty, {0, 0, tw * frac_x, th * frac_y}}, s.texture, s.tint, blend);
       }
     }
     return;
@@ -107,14 +109,15 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
       em.piece(m, {xs[col], ys[row + 1], xs[col + 1], ys[row], {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}},
-               s.texture, s.tint);
+               s.texture, s.tint, blend);
     }
   }
 }
 
-void emit_label(Emitter& em, const Affine& m, const Label& l) {
+void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   if (l.text.empty()) return;
-  const double sy = std::hypot(m.c, m.d);
+  const double sy_world = std::hypot(m.c, m.d);
+  const double sy = own_scale > 0.0f ? sy_world / static_cast<double>(own_scale) : sy_world;
   const double sx = std::hypot(m.a, m.b);
   const float ppu = em.view().pixels_per_unit();
   constexpr float kBasePoints = 40.0f;
@@ -123,6 +126,7 @@ void emit_label(Emitter& em, const Affine& m, const Label& l) {
   DrawText d;
   d.align = l.align;
   d.outline = l.outline;
+  d.scale = own_scale;
   for (const StyledRun& r : runs) {
     TextRun tr;
     tr.text = r.text;
@@ -133,7 +137,7 @@ void emit_label(Emitter& em, const Affine& m, const Label& l) {
   }
   const Vec2 c = em.view().to_screen(m.apply({0, 0}));
   const auto w = static_cast<float>(static_cast<double>(l.box.x * ppu) * sx);
-  const auto h = static_cast<float>(static_cast<double>(l.box.y * ppu) * sy);
+  const auto h = static_cast<float>(static_cast<double>(l.box.y * ppu) * sy_world);
   d.box = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   em.out().commands.emplace_back(std::move(d));
 }
@@ -169,7 +173,10 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
     const SceneObject* o = scene.get(d.h);
     const Affine m = scene.world_matrix(d.h);
     if (o->sprite && o->sprite->enabled && !o->sprite->texture.empty()) emit_sprite(em, m, *o->sprite, textures);
-    if (o->label && o->label->enabled) emit_label(em, m, *o->label);
+    if (o->label && o->label->enabled) {
+      const float rest = std::fabs(o->rest_scale.y);
+      emit_label(em, m, *o->label, rest > 0.0f ? std::fabs(o->local.scale.y) / rest : 1.0f);
+    }
   }
   out.commands.emplace_back(DrawClip{});
 }

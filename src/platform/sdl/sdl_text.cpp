@@ -116,10 +116,11 @@ void SdlText::draw(const DrawText& text) {
   Block* block = blocks_.find(key);
   if (block == nullptr) block = &blocks_.insert(key, build(text));
 
+  const float k = text.scale > 0.0f ? text.scale : 1.0f;
   const auto top =
-      static_cast<int>(std::lround(text.box.y + (text.box.h - static_cast<float>(block->height)) / 2));
+      static_cast<int>(std::lround(text.box.y + (text.box.h - static_cast<float>(block->height) * k) / 2));
   auto line_left = [&](const Line& line) {
-    const float slack = text.box.w - static_cast<float>(line.width);
+    const float slack = text.box.w - static_cast<float>(line.width) * k;
     const float offset = text.align == TextAlign::Left    ? 0.0f
                          : text.align == TextAlign::Right ? slack
                                                           : slack / 2;
@@ -137,12 +138,13 @@ void SdlText::draw(const DrawText& text) {
         const Color c = outline_pass ? text.outline : text.runs[p.run].color;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_Rect dst = outline_pass ? p.outline_rect : p.fill_rect;
-        dst.x += x;
-        dst.y += y;
-        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+        const SDL_Rect r = outline_pass ? p.outline_rect : p.fill_rect;
+        const SDL_FRect dst{static_cast<float>(x) + static_cast<float>(r.x) * k,
+                            static_cast<float>(y) + static_cast<float>(r.y) * k, static_cast<float>(r.w) * k,
+                            static_cast<float>(r.h) * k};
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
       }
-      y += line.height;
+      y += static_cast<int>(std::lround(static_cast<float>(line.height) * k));
     }
   }
 }
