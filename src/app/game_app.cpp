@@ -3,6 +3,9 @@
 
 #include <charconv>
 
+#include <cstdlib>
+
+#include "menus/opening_screen.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 
 #ifndef ZENTRIP_VERSION
@@ -93,12 +96,30 @@ bool GameApp::start(SizeI screen, std::string& error) {
   cam.half_height = 5.0f;
   cam.background = {12, 10, 28, 255};
   engine_->set_output_size(screen);
-  if (!game_->load_game_screen(error)) return false;
+  // The opening screen first: it settles the display language, then names the game screen.
+  menus::OpeningScreen opening(game_->record(), log_);
+  const std::string next = opening.start(system_language());
+  if (next != "1" || !game_->load_game_screen(error)) return false;
   apply_anchors();
   game_->start(screen);
   return true;
 }
 
-void GameApp::frame(float dt, int64_t wall_ms) { engine_->frame(dt, wall_ms); }
+void GameApp::frame(float dt, int64_t wall_ms) {
+  engine_->frame(dt, wall_ms);
+  // Housekeeping that never changes what the game sees: a checkpoint once the log has grown.
+  store_->maintain();
+}
+
+std::string GameApp::system_language() const {
+  if (!options_.lang.empty()) return options_.lang;
+  // Headless runs do not read the environment, so a trace never depends on the machine's locale.
+  if (options_.headless) return "English";
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return menus::system_language_from_locale(v);
+  }
+  return "English";
+}
 
 }  // namespace zentrip::app

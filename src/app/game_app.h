@@ -39,6 +39,7 @@ class GameApp {
 
  private:
   void apply_anchors();
+  std::string system_language() const;
 
   const Options& options_;
   const Log& log_;
