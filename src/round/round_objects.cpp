@@ -46,8 +46,8 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   combo1 = b("Hud/ExitLabel/Combo1");
   combo2 = b("Hud/ExitLabel/Combo2");
   exit_value = b("Hud/ExitValue");
-  start_prompt = b("Hud/TitleLogo/Prompt");
-  title_logo = b("Hud/TitleLogo");
+  start_prompt = b("Menu/Board/TitleLogo/Prompt");
+  title_logo = b("Menu/Board/TitleLogo");
   start_board = b("Hud/StartBoard");
   big_counter = b("Hud/BigCounter");
   best_score = b("Menu/Board/BestScore");
