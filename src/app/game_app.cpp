@@ -117,7 +117,10 @@ std::string GameApp::system_language() const {
   if (options_.headless) return "English";
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
-    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return menus::system_language_from_locale(v);
+    const std::string locale = v ? v : "";
+    if (locale.empty()) continue;
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "English";
+    return menus::system_language_from_locale(locale);
   }
   return "English";
 }

@@ -30,6 +30,8 @@ class GameApp {
   bool start(SizeI screen, std::string& error);
   void frame(float dt, int64_t wall_ms);
 
+  // The device language the opening screen sees (--lang, else the locale; headless: English).
+  std::string system_language() const;
   bool engine_ready() const { return static_cast<bool>(engine_); }
   Engine& engine() { return *engine_; }
   GameContext& game() { return *game_; }
@@ -39,7 +41,6 @@ class GameApp {
 
  private:
   void apply_anchors();
-  std::string system_language() const;
 
   const Options& options_;
   const Log& log_;

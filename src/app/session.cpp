@@ -122,7 +122,7 @@ int Session::start(SizeI screen, std::string& error) {
     h.dt = dt_field;
     h.screen = screen;
     h.platform = platform_name(options_.platform);
-    h.lang = options_.lang;
+    h.lang = app_->system_language();
     h.epoch_ms = epoch_ms_;
     h.store = stored_entries();
     recorder_ = std::make_unique<ReplayWriter>();
