@@ -19,8 +19,8 @@ namespace zentrip {
 class SqliteKvStore final : public KvStore {
  public:
   static constexpr std::string_view kFileName = "store.db";
-  // WAL pages not yet copied back into the database past which maintain() checkpoints (about 1 MiB).
-  static constexpr int kCheckpointPages = 256;
+  // WAL pages not yet copied back past which maintain() checkpoints (256 KiB: about 2 ms, a quarter frame).
+  static constexpr int kCheckpointPages = 64;
 
   // Opens or creates `data_dir`/store.db (making the directory if needed). Never throws: a damaged file
   // is moved aside to store.db.damaged-N, and a store that cannot be opened at all lives in memory.
