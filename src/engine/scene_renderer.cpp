@@ -157,7 +157,12 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
   out.commands.clear();
   const CameraView view(camera, output);
   out.commands.emplace_back(DrawClip{view.viewport()});
-  out.commands.emplace_back(DrawFill{view.viewport(), camera.background});
+  const RectF& vp = view.viewport();
+  if (vp.x <= 0.0f && vp.y <= 0.0f && vp.w >= static_cast<float>(output.w) && vp.h >= static_cast<float>(output.h)) {
+    out.clear = camera.background;  // no letterbox: the clear paints the background, one pass less
+  } else {
+    out.commands.emplace_back(DrawFill{vp, camera.background});
+  }
 
   std::vector<Drawable> list;
   std::size_t seq = 0;

@@ -47,6 +47,15 @@ TexturePtr SdlPainter::load(const std::string& path) {
     log_.warning("video: cannot decode texture '" + path + "': " + IMG_GetError());
     return nullptr;
   }
+  // In the renderer's own first format the software blitters take their fast paths (a PNG decodes
+  // as ABGR, which they blend pixel by pixel through the slow generic loop).
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+      surface->format->format != info.texture_formats[0]) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface.get(), info.texture_formats[0], 0)) {
+      surface.reset(converted);
+    }
+  }
   TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!tex) {
     log_.warning("video: cannot upload texture '" + path + "': " + SDL_GetError());
