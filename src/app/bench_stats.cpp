@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "app/options.h"
 #include "engine/draw_list_json.h"
 
 namespace zentrip::app {
@@ -47,6 +48,12 @@ bool dump_draw_list(const DrawList& list, const std::string& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << draw_list_to_json(list) << '\n';
   return static_cast<bool>(out);
+}
+
+void dump_frames(const std::vector<Screenshot>& dumps, uint64_t frame, const DrawList& list) {
+  for (const Screenshot& d : dumps) {
+    if (d.frame == frame && dump_draw_list(list, d.file)) std::printf("draw list: %s\n", d.file.c_str());
+  }
 }
 
 }  // namespace zentrip::app

@@ -1,6 +1,7 @@
 // Figures for the bench mode: per-frame costs with their percentiles, start-up time and peak memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,9 @@ double ms_since_process_start(double cpu_ms_at_main, double wall_ms_since_main);
 double process_cpu_ms();
 long peak_rss_kb();
 bool dump_draw_list(const DrawList& list, const std::string& file);
+
+struct Screenshot;
+// Writes `list` to every dump asked for at `frame` (--dump-frame).
+void dump_frames(const std::vector<Screenshot>& dumps, uint64_t frame, const DrawList& list);
 
 }  // namespace zentrip::app

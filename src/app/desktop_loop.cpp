@@ -23,10 +23,7 @@ int run_desktop(Session& session) {
   const auto main_start = std::chrono::steady_clock::now();
   std::string error;
   int code = session.prepare(error);
-  if (code != 0) {
-    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
-    return code;
-  }
+  if (code != 0) return report_failure(code, error);
   Options& o = session.options();
   GameApp& app = session.app();
   SdlVideo video(session.log());
@@ -40,10 +37,7 @@ int run_desktop(Session& session) {
   }
   if (o.fullscreen) video.toggle_fullscreen();
   code = session.start(video.output_size(), error);
-  if (code != 0) {
-    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
-    return code;
-  }
+  if (code != 0) return report_failure(code, error);
   Engine& engine = app.engine();
   Autoplay bot;
   DrawList frame_list;
@@ -89,9 +83,7 @@ int run_desktop(Session& session) {
                     peak_rss_kb(), video.renderer_name().c_str());
       }
     }
-    for (const Screenshot& d : o.frame_dumps) {
-      if (d.frame == f && dump_draw_list(frame_list, d.file)) std::printf("draw list: %s\n", d.file.c_str());
-    }
+    dump_frames(o.frame_dumps, f, frame_list);
     const bool out_of_time = (o.frames && f >= *o.frames) ||
                              (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
     if (!o.bench && !config.vsync && engine.target_frame_rate() > 0) {

@@ -29,10 +29,7 @@ uint64_t frame_budget(const Options& o, const ReplayReader* replay) {
 int run_headless(Session& session) {
   std::string error;
   int code = session.prepare(error);
-  if (code != 0) {
-    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
-    return code;
-  }
+  if (code != 0) return report_failure(code, error);
   Options& o = session.options();
   std::unique_ptr<ScriptRunner> script;
   if (!o.script.empty()) {
@@ -57,10 +54,7 @@ int run_headless(Session& session) {
     });
   }
   code = session.start(o.screen, error);
-  if (code != 0) {
-    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
-    return code;
-  }
+  if (code != 0) return report_failure(code, error);
   Engine& engine = app.engine();
   Autoplay bot;
   FrameCosts logic;
@@ -96,9 +90,7 @@ int run_headless(Session& session) {
       logic.us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       with_draw.us.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
     }
-    for (const Screenshot& d : o.frame_dumps) {
-      if (d.frame == f && dump_draw_list(frame_list, d.file)) std::printf("draw list: %s\n", d.file.c_str());
-    }
+    dump_frames(o.frame_dumps, f, frame_list);
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       if (!offscreen) offscreen = std::make_unique<SdlOffscreen>(app.resources(), session.log());

@@ -135,6 +135,11 @@ int Session::start(SizeI screen, std::string& error) {
   return 0;
 }
 
+int report_failure(int code, const std::string& error) {
+  std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+  return code;
+}
+
 void Session::write_end() {
   const round::Round& m = app_->game().main();
   const Clocks& c = app_->engine().clocks();

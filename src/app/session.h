@@ -57,6 +57,9 @@ class Session {
   SizeI screen_;
 };
 
+// Prints the failure and passes its exit code on.
+int report_failure(int code, const std::string& error);
+
 int run_headless(Session& session);
 int run_desktop(Session& session);
 
