@@ -52,11 +52,11 @@ float punch_curve(float t) {
 }
 }  // namespace
 
-void Tweens::start(Handle target, const TweenSpec& spec) {
+void Tweens::start(Handle target, const TweenSpec& params) {
   if (!scene_.alive(target)) return;
   Tween t;
   t.target = target;
-  t.spec = spec;
+  t.params = params;
   t.created_frame = frame_;
   t.seq = seq_++;
   tweens_.push_back(t);
@@ -64,23 +64,23 @@ void Tweens::start(Handle target, const TweenSpec& spec) {
 
 void Tweens::stop(Handle target) {
   for (Tween& t : tweens_) {
-    if (t.target == target && t.spec.group == TweenGroup::Game) t.dead = true;
+    if (t.target == target && t.params.group == TweenGroup::Game) t.dead = true;
   }
 }
 
 void Tweens::stop_all() {
   for (Tween& t : tweens_) {
-    if (t.spec.group == TweenGroup::Game) t.dead = true;
+    if (t.params.group == TweenGroup::Game) t.dead = true;
   }
 }
 
 bool Tweens::running(Handle target, TweenKind kind) const {
   return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const Tween& t) { return !t.dead && t.target == target && t.spec.kind == kind; });
+                     [&](const Tween& t) { return !t.dead && t.target == target && t.params.kind == kind; });
 }
 
 Vec3 Tweens::read_position(const Tween& t) const {
-  if (t.spec.local || t.spec.kind == TweenKind::Shake) {
+  if (t.params.local || t.params.kind == TweenKind::Shake) {
     const SceneObject* o = scene_.get(t.target);
     return o ? o->local.position : Vec3{};
   }
@@ -88,8 +88,8 @@ Vec3 Tweens::read_position(const Tween& t) const {
 }
 
 void Tweens::write_position(const Tween& t, Vec3 p, bool only_axes) {
-  if (only_axes) p = with_axes(read_position(t), p, t.spec.axes);
-  if (t.spec.local || t.spec.kind == TweenKind::Shake) {
+  if (only_axes) p = with_axes(read_position(t), p, t.params.axes);
+  if (t.params.local || t.params.kind == TweenKind::Shake) {
     if (SceneObject* o = scene_.get(t.target)) o->local.position = p;
   } else {
     scene_.set_world_position(t.target, p);
@@ -99,10 +99,10 @@ void Tweens::write_position(const Tween& t, Vec3 p, bool only_axes) {
 void Tweens::begin(Tween& t) {
   t.started = true;
   for (Tween& old : tweens_) {
-    if (&old == &t || old.dead || old.seq > t.seq || old.target != t.target || old.spec.kind != t.spec.kind) continue;
+    if (&old == &t || old.dead || old.seq > t.seq || old.target != t.target || old.params.kind != t.params.kind) continue;
     old.dead = true;
     // A shake or punch that replaces another settles on the original value, so repeats never drift.
-    if (old.started && (t.spec.kind == TweenKind::Shake || t.spec.kind == TweenKind::PunchScale)) {
+    if (old.started && (t.params.kind == TweenKind::Shake || t.params.kind == TweenKind::PunchScale)) {
       t.base = old.base;
       t.inherited_base = true;
     }
@@ -111,21 +111,21 @@ void Tweens::begin(Tween& t) {
   SceneObject* o = scene_.get(t.target);
   if (!o) return;
   const Vec3 pos = read_position(t);
-  switch (t.spec.kind) {
+  switch (t.params.kind) {
     case TweenKind::MoveTo:
       t.from = pos;
-      t.to = with_axes(pos, t.spec.value, t.spec.axes);
+      t.to = with_axes(pos, t.params.value, t.params.axes);
       break;
     case TweenKind::MoveFrom:
       t.to = pos;
-      t.from = with_axes(pos, t.spec.value, t.spec.axes);
+      t.from = with_axes(pos, t.params.value, t.params.axes);
       write_position(t, t.from, false);
       break;
     case TweenKind::MoveBy:
       t.from = pos;
       t.last_written = pos;
-      t.to = {pos.x + (t.spec.axes.x ? t.spec.value.x : 0.0f), pos.y + (t.spec.axes.y ? t.spec.value.y : 0.0f),
-              pos.z + (t.spec.axes.z ? t.spec.value.z : 0.0f)};
+      t.to = {pos.x + (t.params.axes.x ? t.params.value.x : 0.0f), pos.y + (t.params.axes.y ? t.params.value.y : 0.0f),
+              pos.z + (t.params.axes.z ? t.params.value.z : 0.0f)};
       break;
     case TweenKind::Shake:
       if (!inherited) t.base = o->local.position;
@@ -135,12 +135,12 @@ void Tweens::begin(Tween& t) {
       break;
     case TweenKind::ScaleTo:
       t.from = o->local.scale;
-      t.to = with_axes(o->local.scale, t.spec.value, t.spec.axes);
+      t.to = with_axes(o->local.scale, t.params.value, t.params.axes);
       break;
   }
   if (trace_.trace_tweens()) {
-    trace_.emit(TraceEvent("tween").add("path", scene_.path_of(t.target)).add("kind", kind_name(t.spec.kind))
-                    .add("what", "start").add("duration", t.spec.duration));
+    trace_.emit(TraceEvent("tween").add("path", scene_.path_of(t.target)).add("kind", kind_name(t.params.kind))
+                    .add("what", "start").add("duration", t.params.duration));
   }
 }
 
@@ -148,30 +148,30 @@ bool Tweens::step(Tween& t, float dt) {
   SceneObject* o = scene_.get(t.target);
   if (!o) return false;
   t.elapsed += dt;
-  const float d = t.spec.duration;
+  const float d = t.params.duration;
   float p = d <= 0.0f ? 1.0f : std::min(t.elapsed / d, 1.0f);
-  if (t.spec.ping_pong && d > 0.0f) {
+  if (t.params.ping_pong && d > 0.0f) {
     while (t.elapsed >= d) {
       t.elapsed -= d;
       t.direction = -t.direction;
     }
     p = t.elapsed / d;
-    const float e = apply_ease(t.spec.ease, t.direction > 0 ? p : 1.0f - p);
-    if (t.spec.kind == TweenKind::ScaleTo || t.spec.kind == TweenKind::PunchScale) {
+    const float e = apply_ease(t.params.ease, t.direction > 0 ? p : 1.0f - p);
+    if (t.params.kind == TweenKind::ScaleTo || t.params.kind == TweenKind::PunchScale) {
       o->local.scale = lerp(t.from, t.to, e);
     } else {
       write_position(t, lerp(t.from, t.to, e), false);
     }
     return true;
   }
-  const float e = apply_ease(t.spec.ease, p);
-  switch (t.spec.kind) {
+  const float e = apply_ease(t.params.ease, p);
+  switch (t.params.kind) {
     case TweenKind::MoveTo:
     case TweenKind::MoveFrom:
       write_position(t, lerp(t.from, t.to, e), true);
       break;
     case TweenKind::MoveBy: {
-      const Vec3 v = t.spec.value;
+      const Vec3 v = t.params.value;
       const Vec3 part = p >= 1.0f ? v : Vec3{v.x * e, v.y * e, v.z * e};
       const Vec3 cur = read_position(t);
       Vec3 next{cur.x + part.x - t.applied.x, cur.y + part.y - t.applied.y, cur.z + part.z - t.applied.z};
@@ -187,21 +187,21 @@ bool Tweens::step(Tween& t, float dt) {
       Vec3 pos = t.base;
       if (p < 1.0f) {
         const float k = 1.0f - p;
-        const Axes a = t.spec.axes;
-        if (a.x) pos.x += effects_.Range(-1.0f, 1.0f) * t.spec.value.x * k;
-        if (a.y) pos.y += effects_.Range(-1.0f, 1.0f) * t.spec.value.y * k;
-        if (a.z) pos.z += effects_.Range(-1.0f, 1.0f) * t.spec.value.z * k;
+        const Axes a = t.params.axes;
+        if (a.x) pos.x += effects_.Range(-1.0f, 1.0f) * t.params.value.x * k;
+        if (a.y) pos.y += effects_.Range(-1.0f, 1.0f) * t.params.value.y * k;
+        if (a.z) pos.z += effects_.Range(-1.0f, 1.0f) * t.params.value.z * k;
       }
       o->local.position = pos;
       break;
     }
     case TweenKind::PunchScale: {
       const float k = punch_curve(p);
-      const Axes a = t.spec.axes;
+      const Axes a = t.params.axes;
       Vec3 s = t.base;
-      if (a.x) s.x += t.spec.value.x * k;
-      if (a.y) s.y += t.spec.value.y * k;
-      if (a.z) s.z += t.spec.value.z * k;
+      if (a.x) s.x += t.params.value.x * k;
+      if (a.y) s.y += t.params.value.y * k;
+      if (a.z) s.z += t.params.value.z * k;
       o->local.scale = p >= 1.0f ? t.base : s;
       break;
     }
@@ -210,7 +210,7 @@ bool Tweens::step(Tween& t, float dt) {
       break;
   }
   if (p >= 1.0f && trace_.trace_tweens()) {
-    trace_.emit(TraceEvent("tween").add("path", scene_.path_of(t.target)).add("kind", kind_name(t.spec.kind))
+    trace_.emit(TraceEvent("tween").add("path", scene_.path_of(t.target)).add("kind", kind_name(t.params.kind))
                     .add("what", "end"));
   }
   return p < 1.0f;
@@ -224,11 +224,11 @@ void Tweens::update(float scaled_dt, float unscaled_dt) {
       t.dead = true;
       continue;
     }
-    float dt = t.spec.group == TweenGroup::Game ? scaled_dt : unscaled_dt;
+    float dt = t.params.group == TweenGroup::Game ? scaled_dt : unscaled_dt;
     if (!t.started) {
       t.waited += dt;
-      if (t.waited < t.spec.delay) continue;
-      dt = t.waited - t.spec.delay;
+      if (t.waited < t.params.delay) continue;
+      dt = t.waited - t.params.delay;
       begin(t);
     }
     if (!step(t, dt)) t.dead = true;

@@ -43,7 +43,7 @@ class Tweens {
  public:
   Tweens(SceneGraph& scene, RandomStream& effects, Trace& trace) : scene_(scene), effects_(effects), trace_(trace) {}
 
-  void start(Handle target, const TweenSpec& spec);
+  void start(Handle target, const TweenSpec& params);
   // Both act on the game group only; the kit's unscaled tweens keep running.
   void stop(Handle target);
   void stop_all();
@@ -58,7 +58,7 @@ class Tweens {
  private:
   struct Tween {
     Handle target;
-    TweenSpec spec;
+    TweenSpec params;
     uint64_t created_frame = 0;
     uint64_t seq = 0;
     bool started = false;
