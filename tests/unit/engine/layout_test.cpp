@@ -1,0 +1,69 @@
+// Layouts: a panel's JSON builds its objects with their components; a malformed entry names the
+// file and the value, and leaves nothing half-built behind.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace zentrip::test {
+namespace {
+
+TEST(Layout, BuildsObjectsWithTheirComponentsAndBindings) {
+  EngineFixture f;
+  f.resources.files["layout/panel"] = R"({"name": "Panel", "pos": [1, 2], "order": 5, "children": [
+      {"name": "Ok", "scale": [0.5, 0.5], "sprite": {"texture": "Sprites/panel", "mode": "sliced", "slice": [6, 6, 6, 6]},
+       "button": {"size": [2, 1], "click": "gatya.gatyaGo 200"}, "anchor": "right"},
+      {"name": "Title", "active": false, "label": {"text": "<size=20>Hi</size>", "color": "#ff0000ff"}}]})";
+  std::string error;
+  const Handle panel = f.engine.layouts().load("layout/panel", f.engine.scene().root(), error);
+  ASSERT_FALSE(panel.is_null()) << error;
+  const SceneObject* ok = f.engine.scene().get(f.engine.scene().find("Panel/Ok"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->button->on_click, "gatya.gatyaGo 200");
+  EXPECT_EQ(ok->sprite->mode, SpriteMode::Sliced);
+  EXPECT_EQ(ok->anchor, Anchor::Right);
+  EXPECT_EQ(ok->rest_scale.x, 0.5f);
+  EXPECT_EQ(f.engine.scene().world_position(f.engine.scene().find("Panel/Ok")).y, 2.0f);
+  const SceneObject* title = f.engine.scene().get(f.engine.scene().find("Panel/Title"));
+  EXPECT_FALSE(title->active);
+  EXPECT_EQ(title->label->color, (Color{255, 0, 0, 255}));
+}
+
+TEST(Layout, MalformedEntriesNameTheFileAndTheValue) {
+  struct Case {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {R"({"name": "P", "children": [{"name": "A", "pos": [1]}]})", "layout/bad:/children/0/pos: expected"},
+      {R"({"name": "P", "sprite": {"texture": 3}})", "layout/bad:/sprite/texture: expected a string"},
+      {R"({"name": "P", "colour": 1})", "layout/bad:/colour: unknown field"},
+      {R"({"name": "P", "button": {"click": "kuriku"}})", "layout/bad:/button/click: malformed operation"},
+      {R"({"name": "P", "behaviours": ["nope"]})", "unknown behaviour \"nope\""},
+      {R"({"pos": [0, 0]})", "needs a \"name\""},
+      {R"({"name": "P", )", "layout/bad: malformed JSON at byte"},
+  };
+  for (const Case& c : cases) {
+    EngineFixture f;
+    f.resources.files["layout/bad"] = c.json;
+    std::string error;
+    const std::size_t before = f.engine.scene().live_count();
+    EXPECT_TRUE(f.engine.layouts().load("layout/bad", f.engine.scene().root(), error).is_null()) << c.json;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(f.engine.scene().live_count(), before) << c.json;
+  }
+}
+
+TEST(Layout, MountListPutsPanelsUnderNamedParents) {
+  EngineFixture f;
+  f.resources.files["layout/game"] = R"({"mounts": [{"layout": "layout/a"}, {"under": "A", "layout": "layout/b"}]})";
+  f.resources.files["layout/a"] = R"({"name": "A"})";
+  f.resources.files["layout/b"] = R"({"name": "B"})";
+  std::string error;
+  ASSERT_TRUE(f.engine.layouts().mount_all("layout/game", error)) << error;
+  EXPECT_FALSE(f.engine.scene().find("A/B").is_null());
+  f.resources.files["layout/game"] = R"({"mounts": [{"under": "Nowhere", "layout": "layout/b"}]})";
+  EXPECT_FALSE(f.engine.layouts().mount_all("layout/game", error));
+  EXPECT_NE(error.find("no object \"Nowhere\""), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace zentrip::test
