@@ -99,7 +99,11 @@ bool GameApp::start(SizeI screen, std::string& error) {
   // The opening screen first: it settles the display language, then names the game screen.
   menus::OpeningScreen opening(game_->record(), log_);
   const std::string next = opening.start(system_language());
-  if (next != "1" || !game_->load_game_screen(error)) return false;
+  if (next != kGameScreen) {
+    error = "the opening screen asked for the unknown screen \"" + next + "\"";
+    return false;
+  }
+  if (!game_->load_game_screen(error)) return false;
   apply_anchors();
   game_->start(screen);
   return true;

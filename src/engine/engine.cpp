@@ -34,6 +34,18 @@ Engine::Engine(const Log& log, ResourceSource& resources, uint64_t seed)
   });
 }
 
+bool Engine::load_scene(const std::string& name, std::string& error) {
+  const auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    error = "no screen named \"" + name + "\"";
+    return false;
+  }
+  scene_.clear_scene();
+  scene_name_ = name;
+  trace_.emit(TraceEvent("scene").add("name", name));
+  return layouts_.mount_all(it->second, error);
+}
+
 void Engine::add_update(UpdateSlot slot, Behaviour* b) {
   // Stable by slot: equal slots keep the order they were added in.
   const auto pos = std::upper_bound(updates_.begin(), updates_.end(), slot,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,12 @@ class Engine {
   void frame(float dt, int64_t wall_ms);
   // Frame step 10's render half: the draw list of the current scene.
   void render(SizeI output, DrawList& out);
+
+  // Screens by name: loading one removes every object not marked persistent, then mounts the
+  // screen's panels. False (with `error` naming the file and value) when its layouts are broken.
+  void add_scene(const std::string& name, const std::string& mount_list) { scenes_[name] = mount_list; }
+  bool load_scene(const std::string& name, std::string& error);
+  const std::string& scene_name() const { return scene_name_; }
 
   void add_update(UpdateSlot slot, Behaviour* b);
   void remove_update(Behaviour* b);
@@ -109,6 +116,8 @@ class Engine {
   };
   std::vector<Update> updates_;
   std::vector<std::string> steps_;
+  std::map<std::string, std::string> scenes_;
+  std::string scene_name_;
   bool record_steps_ = false;
 };
 

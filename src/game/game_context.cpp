@@ -40,7 +40,8 @@ bool GameContext::load_game_screen(std::string& error) {
   e.layouts().add_behaviour("dest", [this, &e](Handle h) {
     return std::make_unique<round::SpaceSweep>(e, round_, h);
   });
-  if (!e.layouts().mount_all("layout/game", error)) return false;
+  e.add_scene(kGameScreen, "layout/game");
+  if (!e.load_scene(kGameScreen, error)) return false;
   round::RoundObjects objects;
   if (!objects.bind(e.scene(), e.log())) {
     error = "the game screen's layouts lack objects the round drives (see the log)";

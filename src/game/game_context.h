@@ -21,6 +21,9 @@ class Audio;
 class Haptics;
 class KvStore;
 
+// The game screen's name, as the opening screen asks for it.
+inline constexpr const char* kGameScreen = "1";
+
 struct GameServices {
   Engine* engine = nullptr;
   KvStore* store = nullptr;

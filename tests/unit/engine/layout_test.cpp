@@ -67,3 +67,26 @@ TEST(Layout, MountListPutsPanelsUnderNamedParents) {
 
 }  // namespace
 }  // namespace zentrip::test
+
+namespace zentrip::test {
+namespace {
+
+TEST(Scenes, LoadingAScreenKeepsOnlyPersistentObjects) {
+  EngineFixture f;
+  f.resources.files["layout/game"] = R"({"mounts": [{"layout": "layout/a"}]})";
+  f.resources.files["layout/a"] = R"({"name": "Round", "children": [{"name": "Player"}]})";
+  const Handle kept = f.object("[Singleton]Root");
+  f.engine.scene().get(kept)->persistent = true;
+  const Handle dropped = f.object("OpeningOnly");
+  f.engine.add_scene("1", "layout/game");
+  std::string error;
+  ASSERT_TRUE(f.engine.load_scene("1", error)) << error;
+  EXPECT_TRUE(f.engine.scene().alive(kept));
+  EXPECT_FALSE(f.engine.scene().alive(dropped));
+  EXPECT_FALSE(f.engine.scene().find("Round/Player").is_null());
+  EXPECT_EQ(f.engine.scene_name(), "1");
+  EXPECT_FALSE(f.engine.load_scene("2", error));
+}
+
+}  // namespace
+}  // namespace zentrip::test
