@@ -1,0 +1,32 @@
+// The preferences file's byte layout: "SAVE" "DATA", the payload's CRC-32 and length (little-endian,
+// stored signed), then the JSON payload. The backup entry holds the same image in Base64.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zentrip {
+
+inline constexpr size_t kPrefsHeaderSize = 16;
+
+enum class ImageFault { None, TooShort, BadMagic, BadLength, CrcMismatch };
+
+std::string_view image_fault_text(ImageFault fault);
+
+struct DecodedImage {
+  ImageFault fault = ImageFault::None;
+  std::span<const std::byte> payload;  // inside the decoded bytes; empty unless fault is None
+};
+
+// zlib's CRC-32 (the IEEE 802.3 one) of the payload alone.
+uint32_t payload_crc(std::span<const std::byte> payload);
+
+std::vector<std::byte> encode_image(std::span<const std::byte> payload);
+// Never reads past `image`; a payload shorter than the bytes that follow the header is accepted, as the
+// layout names its own length.
+DecodedImage decode_image(std::span<const std::byte> image);
+
+}  // namespace zentrip

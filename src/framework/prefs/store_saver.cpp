@@ -1,0 +1,43 @@
+// One save of the preferences: serialise, checksum, compare with the last write, write durably.
+// The checksum of the last good write is what lets frequent saves of an unchanged store cost no disk.
+#include "framework/prefs/store_saver.h"
+
+#include <limits>
+#include <span>
+#include <string>
+
+#include "framework/prefs/body_json.h"
+#include "framework/prefs/durable_write.h"
+#include "framework/prefs/file_image.h"
+
+namespace zentrip {
+
+SaveOutcome StoreSaver::save(XPlayerStoreSaveModel& model, const PrefsLocation& where) {
+  if (!model.is_changed() || in_write_) return SaveOutcome::Skipped;
+  model.mark_clean();
+  in_write_ = true;
+  const std::string body = write_body_json(model.pools(), model.is_loaded());
+  const auto payload = std::as_bytes(std::span(body));
+  const uint32_t crc = payload_crc(payload);
+  if (last_crc_ == crc) {
+    in_write_ = false;
+    return SaveOutcome::Unchanged;
+  }
+  Result<void> written = make_error(ErrorKind::Argument, "the store is too large for its length field");
+  if (payload.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    written = write_prefs_durably(files_, kv_, where, encode_image(payload), keep_main_aside_);
+  }
+  in_write_ = false;
+  if (!written.ok()) {
+    model.mark_changed();
+    // The backup may already hold this image while the main file holds an older one: with the checksum
+    // kept, a later save of the old content would be skipped and reported saved.
+    last_crc_.reset();
+    log_.error("[XPlayerStore] saving " + where.name + " failed: " + written.error().describe());
+    return SaveOutcome::Failed;
+  }
+  last_crc_ = crc;
+  return SaveOutcome::Written;
+}
+
+}  // namespace zentrip
