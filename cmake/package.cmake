@@ -13,6 +13,14 @@ if(TARGET zentrip-paint)
     COMMENT "Painting pixel art")
   list(APPEND gen_stamps ${ZENTRIP_GEN_DIR}/art.stamp)
 endif()
+if(TARGET zentrip-sound)
+  add_custom_command(OUTPUT ${ZENTRIP_GEN_DIR}/sound.stamp
+    COMMAND zentrip-sound ${PROJECT_SOURCE_DIR}/data/sound ${ZENTRIP_GEN_DIR}/sound
+    COMMAND ${CMAKE_COMMAND} -E touch ${ZENTRIP_GEN_DIR}/sound.stamp
+    DEPENDS zentrip-sound ${ZENTRIP_DATA_FILES}
+    COMMENT "Synthesising sounds and music")
+  list(APPEND gen_stamps ${ZENTRIP_GEN_DIR}/sound.stamp)
+endif()
 if(TARGET zentrip-pak)
   add_custom_command(OUTPUT ${ZENTRIP_PAK}
     COMMAND zentrip-pak build ${PROJECT_SOURCE_DIR}/data/manifest.txt ${PROJECT_SOURCE_DIR}/data ${ZENTRIP_GEN_DIR} ${ZENTRIP_PAK}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "menus/opening_screen.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 
 #ifndef ZENTRIP_VERSION
@@ -24,6 +25,7 @@ GameApp::GameApp(const Options& options, const Log& log) : options_(options), lo
 GameApp::~GameApp() {
   game_.reset();
   engine_.reset();
+  audio_.reset();
   if (store_) store_->close();
 }
 
@@ -36,12 +38,17 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   package_.emplace(std::move(pkg).value());
   resources_ = std::make_unique<PackageResourceSource>(*package_, log_);
   store_ = std::make_unique<SqliteKvStore>(data_dir, log_);
+  if (options_.headless) {
+    audio_ = std::make_unique<NullAudio>();
+  } else {
+    audio_ = std::make_unique<SdlAudio>(*resources_, log_);
+  }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
   GameServices services;
   services.engine = engine_.get();
   services.store = store_.get();
-  services.audio = &audio_;
+  services.audio = audio_.get();
   services.haptics = &haptics_;
   services.platform = options_.platform;
   services.app_version = ZENTRIP_VERSION;

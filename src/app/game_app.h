@@ -37,7 +37,7 @@ class GameApp {
   GameContext& game() { return *game_; }
   KvStore& store() { return *store_; }
   ResourceSource& resources() { return *resources_; }
-  NullAudio& audio() { return audio_; }
+  Audio& audio() { return *audio_; }
 
  private:
   void apply_anchors();
@@ -48,7 +48,8 @@ class GameApp {
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
   std::unique_ptr<KvStore> store_;
-  NullAudio audio_;
+  // The window plays through the mixer; headless runs stay silent (the players still trace).
+  std::unique_ptr<Audio> audio_;
   NullHaptics haptics_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameContext> game_;
