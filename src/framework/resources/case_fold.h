@@ -26,6 +26,26 @@ struct IgnoreCaseOrder {
 };
 IgnoreCaseOrder sort_ignoring_case(const std::vector<std::string_view>& names);
 
+// Follows names in the order a walk meets them: whether they come sorted ignoring case and, while they do,
+// the first one equal to its predecessor (then the first repeat sort_ignoring_case would report).
+// Names that come sorted need no sort at all; each is compared once, while it is still in the cache.
+class IgnoreCaseRun {
+ public:
+  void add(std::string_view name);
+  bool in_order() const { return in_order_; }
+  std::optional<size_t> first_duplicate() const { return first_duplicate_; }
+  // Where the last name added first differs from the one before, ignoring case (its length, or the
+  // other's if shorter, when one is a prefix of the other). Meaningful while in order.
+  size_t last_difference() const { return last_difference_; }
+
+ private:
+  std::string_view previous_;
+  size_t count_ = 0;
+  size_t last_difference_ = 0;
+  bool in_order_ = true;
+  std::optional<size_t> first_duplicate_;
+};
+
 struct IgnoreCaseLess {
   bool operator()(std::string_view a, std::string_view b) const { return compare_ignore_case(a, b) < 0; }
 };

@@ -1,10 +1,11 @@
-// The engine's package index: the shared directory walk keeps every file entry, sorted ignoring case;
-// reads come from the mapping when there is one and are checked with zlib's CRC-32.
+// The engine's package index: one walk of the directory keeps every file entry, sorted ignoring case (no
+// sort for packages written in that order); reads come from the mapping and are checked with zlib's CRC-32.
 #include "framework/resources/package_index.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -30,53 +31,122 @@ uint32_t crc32_of(const std::vector<std::byte>& bytes) {
   return static_cast<uint32_t>(crc);
 }
 
-Result<std::vector<PackageEntry>> collect_entries(ReadableFile& file) {
-  std::vector<PackageEntry> found;
-  Result<uint64_t> walked = WalkCentralDirectory(file, [&](const ZipCentralDirectoryFileHeader& header) {
-    if (IsDirectoryEntry(header)) return Result<void>();
-    found.push_back(PackageEntry{std::string(header.filename), header.uncompressed_size,
-                                 header.compressed_size, header.crc32, header.relative_offset_of_local_header,
-                                 header.compression_method, header.general_purpose_bit_flag});
-    return Result<void>();
-  });
-  std::vector<std::string_view> names;
-  names.reserve(found.size());
-  for (const PackageEntry& entry : found) names.push_back(entry.name);
-  const IgnoreCaseOrder sorted = sort_ignoring_case(names);
-  if (sorted.first_duplicate) {
-    return make_error(ErrorKind::ZipArchive, "Paths duplicate! " + found[*sorted.first_duplicate].name);
+// Entry indexes in the order of the names without their extensions, equal stems in entry order.
+std::vector<size_t> sort_by_stem(const std::vector<PackageEntry>& entries) {
+  std::vector<std::string_view> stems;
+  stems.reserve(entries.size());
+  for (const PackageEntry& entry : entries) stems.push_back(drop_extension(entry.name));
+  return sort_ignoring_case(stems).order;
+}
+
+// Every file entry in index order, each name copied once into names, and by_stem as PackageIndex keeps
+// it. The walk collects and checks the order; the local headers are then read in one tight pass, and the
+// entries checked in index order, so failures come in the order a record-by-record build meets them.
+Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<PackageEntry>& entries,
+                             std::vector<size_t>& by_stem) {
+  Result<CentralDirectoryReader> opened = CentralDirectoryReader::open(file);
+  if (!opened) return opened.error();
+  CentralDirectoryReader& reader = opened.value();
+  names.reserve(reader.name_bytes_hint());
+  std::vector<PackageEntry> found;     // data_offset holds the local header's offset for now
+  std::vector<uint64_t> data_offsets;  // parallel to found
+  found.reserve(reader.capacity_hint());
+  data_offsets.reserve(reader.capacity_hint());
+  IgnoreCaseRun run;
+  bool stems_in_order = true;
+  std::string_view previous_stem;
+  ZipCentralDirectoryEntry record;
+  while (reader.next(record)) {
+    if (IsDirectoryEntry(record.filename)) continue;
+    const NameView name = names.add(record.filename);
+    run.add(name);
+    const std::string_view stem = drop_extension(name);
+    if (stems_in_order && run.in_order() && !found.empty()) {
+      // Names in order that first differ inside both stems have their stems in the same order.
+      const size_t differ = run.last_difference();
+      if (differ >= previous_stem.size() || differ >= stem.size()) {
+        stems_in_order = compare_ignore_case(previous_stem, stem) <= 0;
+      }
+    }
+    previous_stem = stem;
+    data_offsets.push_back(record.relative_offset_of_local_header);
+    found.push_back(PackageEntry{name, record.uncompressed_size, record.compressed_size, record.crc32,
+                                 record.relative_offset_of_local_header, record.compression_method,
+                                 record.general_purpose_bit_flag});
+  }
+  const Result<uint64_t> walked = reader.finish();
+
+  std::vector<size_t> order;  // empty: the directory's own order
+  std::optional<size_t> first_duplicate = run.first_duplicate();
+  if (!run.in_order()) {
+    std::vector<std::string_view> found_names;
+    found_names.reserve(found.size());
+    for (const PackageEntry& entry : found) found_names.push_back(entry.name);
+    IgnoreCaseOrder sorted = sort_ignoring_case(found_names);
+    order = std::move(sorted.order);
+    first_duplicate = sorted.first_duplicate;
+  }
+  if (first_duplicate) {
+    return make_error(ErrorKind::ZipArchive, "Paths duplicate! " + found[*first_duplicate].name);
   }
   if (!walked) return walked.error();
 
-  // Packages written in index order need no second copy; others are moved into order once.
-  std::vector<PackageEntry> entries;
-  bool in_order = true;
-  for (size_t i = 0; i < sorted.order.size() && in_order; ++i) in_order = sorted.order[i] == i;
-  if (in_order) {
+  LocalHeaderReader local_headers(file);
+  local_headers.resolve_mapped(data_offsets);
+  if (order.empty()) {
     entries = std::move(found);
   } else {
     entries.reserve(found.size());
-    for (const size_t i : sorted.order) entries.push_back(std::move(found[i]));
+    for (const size_t i : order) entries.push_back(found[i]);
   }
-  for (PackageEntry& entry : entries) {
-    Result<uint64_t> data = ReadLocalFileDataOffset(file, entry.data_offset);
-    if (!data) return data.error();
-    entry.data_offset = data.value();
-    if (entry.compressed_size > file.size() - entry.data_offset) {
+  const uint64_t file_size = file.size();
+  for (size_t k = 0; k < entries.size(); ++k) {
+    PackageEntry& entry = entries[k];
+    uint64_t data = data_offsets[order.empty() ? k : order[k]];
+    if (data == LocalHeaderReader::kUnresolved) {
+      Result<uint64_t> read = local_headers.data_offset(entry.data_offset);
+      if (!read) return read.error();
+      data = read.value();
+    }
+    entry.data_offset = data;
+    if (entry.compressed_size > file_size - entry.data_offset) {
       return make_error(ErrorKind::ZipArchive, "Entry data runs past the end of the file: " + entry.name);
     }
   }
-  return entries;
+
+  // A package sorted by name is nearly always sorted by stem too; then no second order is kept.
+  if (!order.empty()) {
+    IgnoreCaseRun stems;
+    for (const PackageEntry& entry : entries) stems.add(drop_extension(entry.name));
+    stems_in_order = stems.in_order();
+  }
+  by_stem.clear();
+  if (!stems_in_order) by_stem = sort_by_stem(entries);
+  return {};
 }
 
 }  // namespace
 
 std::string_view drop_extension(std::string_view name) {
-  const size_t slash = name.rfind('/');
-  const size_t file_start = slash == std::string_view::npos ? 0 : slash + 1;
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot <= file_start) return name;
-  return name.substr(0, dot);
+  // The last '.' or '/' decides: an extension is a dot after the last slash, not the file name's first byte.
+  size_t end = name.size();
+  size_t last = std::string_view::npos;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end >= 8 && last == std::string_view::npos; end -= 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, name.data() + end - 8, 8);
+      // '.' (0x2E) and '/' (0x2F) differ in the lowest bit only: with it set, both read 0x2F.
+      const uint64_t v = (word | 0x0101010101010101u) ^ 0x2F2F2F2F2F2F2F2Fu;
+      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+      const uint64_t zero_bytes = ~(((v & kLow7) + kLow7) | v | kLow7);  // 0x80 exactly where a byte is 0
+      if (zero_bytes != 0) last = end - 8 + static_cast<size_t>(63 - std::countl_zero(zero_bytes)) / 8;
+    }
+  }
+  for (size_t i = end; last == std::string_view::npos && i-- > 0;) {
+    if (name[i] == '.' || name[i] == '/') last = i;
+  }
+  if (last == std::string_view::npos || name[last] == '/') return name;
+  return last == 0 || name[last - 1] == '/' ? name : name.substr(0, last);
 }
 
 PackageIndex::PackageIndex(std::unique_ptr<ReadableFile> file, std::string path)
@@ -94,22 +164,13 @@ Result<PackageIndex> PackageIndex::open(FileSystem& files, const std::string& pa
 
 Result<PackageIndex> PackageIndex::from_file(std::unique_ptr<ReadableFile> file, std::string path) {
   PackageIndex index(std::move(file), std::move(path));
-  Result<std::vector<PackageEntry>> entries = collect_entries(*index.file_);
-  if (!entries) return index.error_here(entries.error());
-  index.entries_ = std::move(entries).value();
-
-  std::vector<std::string_view> stems;
-  stems.reserve(index.entries_.size());
-  for (const PackageEntry& entry : index.entries_) {
-    stems.push_back(drop_extension(entry.name));
-    index.stem_lengths_.push_back(stems.back().size());
-  }
-  index.by_stem_ = sort_ignoring_case(stems).order;
+  Result<void> collected = collect_entries(*index.file_, index.names_, index.entries_, index.by_stem_);
+  if (!collected) return index.error_here(collected.error());
   return index;
 }
 
-std::string_view PackageIndex::stem(size_t entry) const {
-  return std::string_view(entries_[entry].name).substr(0, stem_lengths_[entry]);
+std::string_view PackageIndex::stem(size_t position) const {
+  return drop_extension(entries_[by_stem_.empty() ? position : by_stem_[position]].name);
 }
 
 const PackageEntry* PackageIndex::find(std::string_view name) const {
@@ -121,23 +182,32 @@ const PackageEntry* PackageIndex::find(std::string_view name) const {
 
 Result<const PackageEntry*> PackageIndex::resolve(std::string_view resource_path) const {
   if (const PackageEntry* exact = find(resource_path)) return exact;
-  const auto stem_less = [&](size_t i, std::string_view path) {
-    return compare_ignore_case(stem(i), path) < 0;
-  };
-  const auto first = std::lower_bound(by_stem_.begin(), by_stem_.end(), resource_path, stem_less);
-  auto last = first;
-  while (last != by_stem_.end() && equals_ignore_case(stem(*last), resource_path)) {
-    ++last;
+  // A binary search over positions in stem order, then the run of equal stems from there.
+  size_t first = 0;
+  size_t count = entries_.size();
+  while (count > 0) {
+    const size_t half = count / 2;
+    if (compare_ignore_case(stem(first + half), resource_path) < 0) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
   }
+  size_t last = first;
+  while (last < entries_.size() && equals_ignore_case(stem(last), resource_path)) ++last;
   if (first == last) {
     return make_error(ErrorKind::FileNotFound, path_ + ": no resource " + std::string(resource_path));
   }
+  const auto entry_at = [&](size_t position) -> const PackageEntry& {
+    return entries_[by_stem_.empty() ? position : by_stem_[position]];
+  };
   if (last - first > 1) {
     return make_error(ErrorKind::FileNotFound, path_ + ": resource " + std::string(resource_path) +
-                                                   " is ambiguous (" + entries_[*first].name + ", " +
-                                                   entries_[*(first + 1)].name + ")");
+                                                   " is ambiguous (" + entry_at(first).name + ", " +
+                                                   entry_at(first + 1).name + ")");
   }
-  return &entries_[*first];
+  return &entry_at(first);
 }
 
 Result<std::vector<std::byte>> PackageIndex::read(std::string_view name) const {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "framework/core/result.h"
+#include "framework/resources/name_arena.h"
 #include "platform/files.h"
 
 namespace zentrip {
 
 struct PackageEntry {
-  std::string name;
+  NameView name;      // kept by the index that holds the entry, valid while it lives
   uint64_t size = 0;  // uncompressed
   uint64_t compressed_size = 0;
   uint32_t crc32 = 0;
@@ -45,13 +46,15 @@ class PackageIndex {
  private:
   PackageIndex(std::unique_ptr<ReadableFile> file, std::string path);
   Error error_here(const Error& cause) const;
-  std::string_view stem(size_t entry) const;
+  // The name without its extension of the entry at this position in stem order.
+  std::string_view stem(size_t position) const;
 
   std::unique_ptr<ReadableFile> file_;
   std::string path_;
+  NameArena names_;                    // the bytes of every entry's name
   std::vector<PackageEntry> entries_;  // sorted ignoring case
-  std::vector<size_t> stem_lengths_;   // parallel to entries_: the name's length without its extension
   // Entry indexes sorted by the name without its extension, ignoring case; equal stems stay adjacent.
+  // Empty when that order is the entries' own.
   std::vector<size_t> by_stem_;
 };
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "framework/core/result.h"
+#include "framework/resources/name_arena.h"
+#include "framework/resources/zip_directory.h"
 #include "framework/resources/zip_records.h"
 #include "platform/files.h"
 
@@ -19,12 +20,13 @@ struct PartInfo {
 };
 
 struct StreamingAssetIndex {
-  std::vector<std::string> paths;          // sorted ignoring case
+  NameList paths;                          // sorted ignoring case
   std::vector<PartInfo> streaming_assets;  // parallel to paths
 };
 
 // Whether the index takes this record.
 bool IsStreamingAssetEntry(const ZipCentralDirectoryFileHeader& header);
+bool IsStreamingAssetEntry(const ZipCentralDirectoryEntry& entry);
 
 // Walks the package once. Names that differ only in case give "Paths duplicate! " + the entry name.
 Result<StreamingAssetIndex> BuildStreamingAssetIndex(ReadableFile& package);

@@ -55,7 +55,7 @@ class StreamingAssetStream {
   bool IsInitialized() const { return is_initialized_; }
   const std::string& Root() const { return root_; }
   // The indexed paths ("/conf/a.json"), sorted ignoring case.
-  const std::vector<std::string>& Paths() const { return index_.paths; }
+  const NameList& Paths() const { return index_.paths; }
 
   Result<bool> FileExists(OptionalText path) const;
   Result<bool> DirectoryExists(OptionalText path) const;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "framework/resources/file_stream.h"
 
@@ -16,7 +15,7 @@ constexpr uint64_t kMaxUnmappedDirectory = uint64_t{1} << 30;
 
 }  // namespace
 
-Result<uint64_t> WalkCentralDirectory(ReadableFile& file, const CentralDirectoryVisitor& visit) {
+Result<CentralDirectoryReader> CentralDirectoryReader::open(ReadableFile& file) {
   FileStream stream(file);
   Result<CentralDirectoryLocation> location = ReadEndOfCentralDirectory(stream);
   if (!location) return location.error();
@@ -24,51 +23,150 @@ Result<uint64_t> WalkCentralDirectory(ReadableFile& file, const CentralDirectory
   // The records end where the end records begin; a directory said to start later can only run to the end.
   const uint64_t end =
       begin <= location.value().end_record_position ? location.value().end_record_position : file.size();
-  std::vector<std::byte> copy;
-  std::span<const std::byte> directory;
+  CentralDirectoryReader reader;
+  reader.expected_ = location.value().expected_number_of_entries;
   if (file.mapped() != nullptr) {
-    directory = std::span(file.mapped() + begin, static_cast<size_t>(end - begin));
-  } else {
-    if (end - begin > kMaxUnmappedDirectory) return make_error(ErrorKind::Io, "Central directory too large");
-    copy.resize(static_cast<size_t>(end - begin));
-    if (file.read_at(begin, copy.data(), copy.size()) != copy.size()) {
-      return make_error(ErrorKind::Io, "Read failed in the central directory");
-    }
-    directory = copy;
+    reader.directory_ = std::span(file.mapped() + begin, static_cast<size_t>(end - begin));
+    return reader;
   }
+  if (end - begin > kMaxUnmappedDirectory) return make_error(ErrorKind::Io, "Central directory too large");
+  reader.copy_.resize(static_cast<size_t>(end - begin));
+  if (file.read_at(begin, reader.copy_.data(), reader.copy_.size()) != reader.copy_.size()) {
+    return make_error(ErrorKind::Io, "Read failed in the central directory");
+  }
+  reader.directory_ = reader.copy_;
+  return reader;
+}
 
-  uint64_t count = 0;
-  size_t at = 0;
-  while (true) {
-    Result<std::optional<ZipCentralDirectoryFileHeader>> header =
-        ParseCentralDirectoryFileHeader(directory.subspan(at));
-    if (!header) return header.error();
-    if (!header.value()) break;
-    ++count;
-    Result<void> visited = visit(*header.value());
+size_t CentralDirectoryReader::capacity_hint() const {
+  const uint64_t fit = directory_.size() / ZipCentralDirectoryFileHeader::kFixedSize;
+  return static_cast<size_t>(std::min(expected_, fit));
+}
+
+size_t CentralDirectoryReader::name_bytes_hint() const {
+  const size_t rest = capacity_hint() * (ZipCentralDirectoryFileHeader::kFixedSize - 1);
+  return directory_.size() > rest ? directory_.size() - rest : 0;
+}
+
+bool CentralDirectoryReader::next(ZipCentralDirectoryFileHeader& header) {
+  switch (ParseCentralDirectoryRecord(directory_.subspan(at_), header)) {
+    case CentralRecordParse::Record:
+      ++count_;
+      at_ += header.record_size();
+      return true;
+    case CentralRecordParse::NotARecord:
+      return false;
+    case CentralRecordParse::Truncated:
+      truncated_ = true;
+      return false;
+  }
+  return false;
+}
+
+bool CentralDirectoryReader::next(ZipCentralDirectoryEntry& entry) {
+  constexpr size_t kFixed = ZipCentralDirectoryFileHeader::kFixedSize;
+  const size_t left = directory_.size() - at_;
+  const std::byte* record = directory_.data() + at_;
+  if (left < 4 || load_le32(record) != kZipCentralDirectoryFileHeaderSignature) return false;
+  if (left < kFixed) {
+    truncated_ = true;
+    return false;
+  }
+  const uint32_t compressed_size = load_le32(record + 20);
+  const uint32_t uncompressed_size = load_le32(record + 24);
+  const uint32_t local_header_offset = load_le32(record + 42);
+  if (compressed_size == 0xFFFFFFFFu || uncompressed_size == 0xFFFFFFFFu ||
+      local_header_offset == 0xFFFFFFFFu || load_le16(record + 34) == 0xFFFFu) {
+    // Zip64 values sit in the extra field, which the full parse reads.
+    ZipCentralDirectoryFileHeader header;
+    if (!next(header)) return false;
+    entry = ZipCentralDirectoryEntry{header.filename,
+                                     header.compressed_size,
+                                     header.uncompressed_size,
+                                     header.relative_offset_of_local_header,
+                                     header.crc32,
+                                     header.compression_method,
+                                     header.general_purpose_bit_flag};
+    return true;
+  }
+  const uint16_t filename_length = load_le16(record + 28);
+  const size_t record_size = kFixed + filename_length + load_le16(record + 30) + load_le16(record + 32);
+  if (left < record_size) {
+    truncated_ = true;
+    return false;
+  }
+  entry.filename = std::string_view(reinterpret_cast<const char*>(record + kFixed), filename_length);
+  entry.compressed_size = compressed_size;
+  entry.uncompressed_size = uncompressed_size;
+  entry.relative_offset_of_local_header = local_header_offset;
+  entry.crc32 = load_le32(record + 16);
+  entry.compression_method = load_le16(record + 10);
+  entry.general_purpose_bit_flag = load_le16(record + 8);
+  ++count_;
+  at_ += record_size;
+  return true;
+}
+
+Result<uint64_t> CentralDirectoryReader::finish() const {
+  if (truncated_) {
+    return make_error(ErrorKind::EndOfStream, "Central directory record runs past the end of the directory");
+  }
+  if (count_ != expected_) return make_error(ErrorKind::ZipArchive, "Number of entries does not match");
+  return count_;
+}
+
+Result<uint64_t> WalkCentralDirectory(ReadableFile& file, const CentralDirectoryVisitor& visit) {
+  Result<CentralDirectoryReader> reader = CentralDirectoryReader::open(file);
+  if (!reader) return reader.error();
+  ZipCentralDirectoryFileHeader header;
+  while (reader.value().next(header)) {
+    Result<void> visited = visit(header);
     if (!visited) return visited.error();
-    at += header.value()->record_size();
   }
-  if (count != location.value().expected_number_of_entries) {
-    return make_error(ErrorKind::ZipArchive, "Number of entries does not match");
-  }
-  return count;
+  return reader.value().finish();
 }
 
 Result<uint64_t> ReadLocalFileDataOffset(ReadableFile& file, uint64_t local_header_offset) {
-  const uint64_t size = file.size();
-  const Error corrupt = make_error(ErrorKind::ZipArchive, "Local file header corrupt");
-  if (local_header_offset > size || size - local_header_offset < ZipLocalFileHeader::kFixedSize) {
-    return corrupt;
+  return LocalHeaderReader(file).data_offset(local_header_offset);
+}
+
+LocalHeaderReader::LocalHeaderReader(ReadableFile& file)
+    : file_(file), mapped_(file.mapped()), size_(file.size()) {}
+
+void LocalHeaderReader::resolve_mapped(std::span<uint64_t> offsets) const {
+  constexpr uint64_t kFixed = ZipLocalFileHeader::kFixedSize;
+  for (uint64_t& offset : offsets) {
+    // The checks of data_offset(), with the header read in place.
+    if (mapped_ == nullptr || offset > size_ || size_ - offset < kFixed) {
+      offset = kUnresolved;
+      continue;
+    }
+    const std::byte* header = mapped_ + offset;
+    const uint64_t length = kFixed + load_le16(header + ZipLocalFileHeader::kNameLengthOffset) +
+                            load_le16(header + ZipLocalFileHeader::kNameLengthOffset + 2);
+    const bool sound = load_le32(header) == kZipLocalFileHeaderSignature && length <= size_ - offset;
+    offset = sound ? offset + length : kUnresolved;
   }
-  std::array<std::byte, ZipLocalFileHeader::kFixedSize> fixed{};
-  if (file.mapped() != nullptr) {
-    std::copy_n(file.mapped() + local_header_offset, fixed.size(), fixed.begin());
-  } else if (file.read_at(local_header_offset, fixed.data(), fixed.size()) != fixed.size()) {
-    return make_error(ErrorKind::Io, "Read failed in a local file header");
+}
+
+Result<uint64_t> LocalHeaderReader::data_offset(uint64_t local_header_offset) {
+  if (local_header_offset > size_ || size_ - local_header_offset < ZipLocalFileHeader::kFixedSize) {
+    return make_error(ErrorKind::ZipArchive, "Local file header corrupt");
   }
-  const std::optional<uint64_t> length = ParseLocalFileHeaderLength(fixed);
-  if (!length || *length > size - local_header_offset) return corrupt;
+  std::optional<uint64_t> length;
+  if (mapped_ != nullptr) {
+    length = ParseLocalFileHeaderLength(std::span<const std::byte, ZipLocalFileHeader::kFixedSize>(
+        mapped_ + local_header_offset, ZipLocalFileHeader::kFixedSize));
+  } else {
+    std::array<std::byte, ZipLocalFileHeader::kFixedSize> fixed{};
+    if (file_.read_at(local_header_offset, fixed.data(), fixed.size()) != fixed.size()) {
+      return make_error(ErrorKind::Io, "Read failed in a local file header");
+    }
+    length = ParseLocalFileHeaderLength(fixed);
+  }
+  if (!length || *length > size_ - local_header_offset) {
+    return make_error(ErrorKind::ZipArchive, "Local file header corrupt");
+  }
   return local_header_offset + *length;
 }
 
@@ -77,7 +175,9 @@ bool IsStoredUncompressed(const ZipCentralDirectoryFileHeader& header) {
 }
 
 bool IsDirectoryEntry(const ZipCentralDirectoryFileHeader& header) {
-  return !header.filename.empty() && header.filename.back() == '/';
+  return IsDirectoryEntry(header.filename);
 }
+
+bool IsDirectoryEntry(std::string_view filename) { return !filename.empty() && filename.back() == '/'; }
 
 }  // namespace zentrip

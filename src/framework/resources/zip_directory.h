@@ -2,14 +2,65 @@
 // a record to the first byte of its data. The directory is read once (or used in place when mapped).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "framework/core/result.h"
 #include "framework/resources/zip_records.h"
 #include "platform/files.h"
 
 namespace zentrip {
+
+// The fields of a record that the package indexes keep, with the Zip64 values applied.
+struct ZipCentralDirectoryEntry {
+  std::string_view filename;
+  uint64_t compressed_size = 0;
+  uint64_t uncompressed_size = 0;
+  uint64_t relative_offset_of_local_header = 0;
+  uint32_t crc32 = 0;
+  uint16_t compression_method = 0;
+  uint16_t general_purpose_bit_flag = 0;
+};
+
+// The records of one central directory, parsed in place from the mapping or from a single copy of it.
+// The walk the indexes use: one call per record, no Result and no allocation on the way.
+class CentralDirectoryReader {
+ public:
+  // Reads the end records and takes the directory's bytes.
+  static Result<CentralDirectoryReader> open(ReadableFile& file);
+  // Moves keep the copy's buffer, which the views point into; a copy would not.
+  CentralDirectoryReader(CentralDirectoryReader&&) noexcept = default;
+  CentralDirectoryReader& operator=(CentralDirectoryReader&&) noexcept = default;
+  CentralDirectoryReader(const CentralDirectoryReader&) = delete;
+  CentralDirectoryReader& operator=(const CentralDirectoryReader&) = delete;
+  ~CentralDirectoryReader() = default;
+
+  // What to reserve for the records: the end record's count, capped by how many records fit.
+  size_t capacity_hint() const;
+  // What to reserve for copies of the names, one NUL each: the directory less the rest of the records.
+  size_t name_bytes_hint() const;
+  // The next record; false at the first signature that does not match, or at a record cut short.
+  // header's views point into the directory, valid while this reader and the file live.
+  bool next(ZipCentralDirectoryFileHeader& header);
+  // The same with only the fields the indexes keep, read straight from the record.
+  bool next(ZipCentralDirectoryEntry& entry);
+  // Once next() gave false: the number of records, or why the walk failed.
+  Result<uint64_t> finish() const;
+
+ private:
+  CentralDirectoryReader() = default;
+
+  std::vector<std::byte> copy_;  // the directory of a file that is not mapped
+  std::span<const std::byte> directory_;
+  uint64_t expected_ = 0;
+  uint64_t count_ = 0;
+  size_t at_ = 0;
+  bool truncated_ = false;
+};
 
 // Called for every record in directory order; an error stops the walk and is returned as is.
 using CentralDirectoryVisitor = std::function<Result<void>(const ZipCentralDirectoryFileHeader&)>;
@@ -23,9 +74,29 @@ Result<uint64_t> WalkCentralDirectory(ReadableFile& file, const CentralDirectory
 // A wrong signature or a header that runs past the end of the file gives "Local file header corrupt".
 Result<uint64_t> ReadLocalFileDataOffset(ReadableFile& file, uint64_t local_header_offset);
 
+// The same for every entry of one file in turn: its size and mapping are asked for once, not per entry.
+// The indexes resolve all their entries in one pass after the walk and report failures in index order.
+class LocalHeaderReader {
+ public:
+  static constexpr uint64_t kUnresolved = ~uint64_t{0};  // never a data offset: those lie inside the file
+
+  explicit LocalHeaderReader(ReadableFile& file);
+  // Turns each local header offset into its entry's data offset, read from the mapping in one tight
+  // pass so that the reads of many headers overlap. An offset becomes kUnresolved when the header is
+  // damaged or the file is not mapped; data_offset() on the original offset then gives the answer.
+  void resolve_mapped(std::span<uint64_t> offsets) const;
+  Result<uint64_t> data_offset(uint64_t local_header_offset);
+
+ private:
+  ReadableFile& file_;
+  const std::byte* mapped_;
+  uint64_t size_;
+};
+
 // Stored without compression, so the package bytes are the entry's bytes.
 bool IsStoredUncompressed(const ZipCentralDirectoryFileHeader& header);
 // Zip tools write folders as entries of their own whose names end in "/".
 bool IsDirectoryEntry(const ZipCentralDirectoryFileHeader& header);
+bool IsDirectoryEntry(std::string_view filename);
 
 }  // namespace zentrip

@@ -1,5 +1,5 @@
 // The ZIP records: the backwards signature search, the end records (with Zip64), and the parsers of the
-// central directory and local headers. Every field is read little-endian through a bounds-checked cursor.
+// central directory and local headers. Fields are read little-endian, each only once its bytes are known.
 #include "framework/resources/zip_records.h"
 
 #include <array>
@@ -132,6 +132,11 @@ Result<std::optional<Zip64EndOfCentralDirectoryRecord>> read_zip64_record(Stream
 // Applies the Zip64 values the record's 32-bit fields point to; the first Zip64 field counts.
 // A field too short for a flagged value leaves that value as it was.
 void apply_zip64_extra_field(ZipCentralDirectoryFileHeader& header) {
+  // Nearly every record flags nothing; their extra fields need no walk.
+  if (header.uncompressed_size != 0xFFFFFFFFu && header.compressed_size != 0xFFFFFFFFu &&
+      header.relative_offset_of_local_header != 0xFFFFFFFFu && header.disk_number_start != 0xFFFFu) {
+    return;
+  }
   ByteCursor fields(header.extra_fields);
   while (fields.left() >= 4) {
     const uint16_t tag = fields.u16();
@@ -255,49 +260,56 @@ Result<CentralDirectoryLocation> ReadEndOfCentralDirectory(Stream& stream) {
 
 Result<std::optional<ZipCentralDirectoryFileHeader>> ParseCentralDirectoryFileHeader(
     std::span<const std::byte> bytes) {
-  ByteCursor in(bytes);
-  if (in.left() < 4 || in.u32() != kZipCentralDirectoryFileHeaderSignature) {
-    return std::optional<ZipCentralDirectoryFileHeader>();
-  }
-  if (bytes.size() < ZipCentralDirectoryFileHeader::kFixedSize) {
-    return make_error(ErrorKind::EndOfStream, "Central directory record runs past the end of the directory");
-  }
   ZipCentralDirectoryFileHeader header;
-  header.version_made_by_specification = in.u8();
-  header.version_made_by_compatibility = in.u8();
-  header.version_needed_to_extract = in.u16();
-  header.general_purpose_bit_flag = in.u16();
-  header.compression_method = in.u16();
-  header.last_modified = in.u32();
-  header.crc32 = in.u32();
-  header.compressed_size = in.u32();
-  header.uncompressed_size = in.u32();
-  header.filename_length = in.u16();
-  header.extra_field_length = in.u16();
-  header.file_comment_length = in.u16();
-  header.disk_number_start = in.u16();
-  header.internal_file_attributes = in.u16();
-  header.external_file_attributes = in.u32();
-  header.relative_offset_of_local_header = in.u32();
-  if (bytes.size() < header.record_size()) {
-    return make_error(ErrorKind::EndOfStream, "Central directory record runs past the end of the directory");
+  switch (ParseCentralDirectoryRecord(bytes, header)) {
+    case CentralRecordParse::Record:
+      return std::optional(header);
+    case CentralRecordParse::NotARecord:
+      return std::optional<ZipCentralDirectoryFileHeader>();
+    case CentralRecordParse::Truncated:
+      break;
   }
-  const std::span<const std::byte> name =
-      bytes.subspan(ZipCentralDirectoryFileHeader::kFixedSize, header.filename_length);
-  header.filename = std::string_view(reinterpret_cast<const char*>(name.data()), name.size());
+  return make_error(ErrorKind::EndOfStream, "Central directory record runs past the end of the directory");
+}
+
+CentralRecordParse ParseCentralDirectoryRecord(std::span<const std::byte> bytes,
+                                               ZipCentralDirectoryFileHeader& header) {
+  if (bytes.size() < 4 || load_le32(bytes.data()) != kZipCentralDirectoryFileHeaderSignature) {
+    return CentralRecordParse::NotARecord;
+  }
+  if (bytes.size() < ZipCentralDirectoryFileHeader::kFixedSize) return CentralRecordParse::Truncated;
+  const std::byte* at = bytes.data();
+  header.version_made_by_specification = std::to_integer<uint8_t>(at[4]);
+  header.version_made_by_compatibility = std::to_integer<uint8_t>(at[5]);
+  header.version_needed_to_extract = load_le16(at + 6);
+  header.general_purpose_bit_flag = load_le16(at + 8);
+  header.compression_method = load_le16(at + 10);
+  header.last_modified = load_le32(at + 12);
+  header.crc32 = load_le32(at + 16);
+  header.compressed_size = load_le32(at + 20);
+  header.uncompressed_size = load_le32(at + 24);
+  header.filename_length = load_le16(at + 28);
+  header.extra_field_length = load_le16(at + 30);
+  header.file_comment_length = load_le16(at + 32);
+  header.disk_number_start = load_le16(at + 34);
+  header.internal_file_attributes = load_le16(at + 36);
+  header.external_file_attributes = load_le32(at + 38);
+  header.relative_offset_of_local_header = load_le32(at + 42);
+  if (bytes.size() < header.record_size()) return CentralRecordParse::Truncated;
+  header.filename = std::string_view(
+      reinterpret_cast<const char*>(at + ZipCentralDirectoryFileHeader::kFixedSize), header.filename_length);
   header.extra_fields = bytes.subspan(ZipCentralDirectoryFileHeader::kFixedSize + header.filename_length,
                                       header.extra_field_length);
   apply_zip64_extra_field(header);
-  return std::optional(header);
+  return CentralRecordParse::Record;
 }
 
 std::optional<uint64_t> ParseLocalFileHeaderLength(
     std::span<const std::byte, ZipLocalFileHeader::kFixedSize> bytes) {
-  ByteCursor in(bytes);
-  if (in.u32() != kZipLocalFileHeaderSignature) return std::nullopt;
-  for (int i = 0; i < 22; ++i) in.u8();  // version, flags, method, time, date, CRC-32, sizes
-  const uint16_t name_length = in.u16();
-  const uint16_t extra_length = in.u16();
+  if (load_le32(bytes.data()) != kZipLocalFileHeaderSignature) return std::nullopt;
+  // After the signature: version, flags, method, time, date, CRC-32 and sizes (22 bytes), then the lengths.
+  const uint16_t name_length = load_le16(bytes.data() + ZipLocalFileHeader::kNameLengthOffset);
+  const uint16_t extra_length = load_le16(bytes.data() + ZipLocalFileHeader::kNameLengthOffset + 2);
   return uint64_t{ZipLocalFileHeader::kFixedSize} + name_length + extra_length;
 }
 

@@ -21,6 +21,15 @@ inline constexpr uint32_t kZipLocalFileHeaderSignature = 0x04034B50;
 inline constexpr uint16_t kZip64ExtraFieldTag = 0x0001;
 inline constexpr uint16_t kZipMethodStored = 0;
 
+// Little-endian fields at fixed offsets; the compilers fold each into one load.
+constexpr uint16_t load_le16(const std::byte* p) {
+  return static_cast<uint16_t>(std::to_integer<uint16_t>(p[0]) | std::to_integer<uint16_t>(p[1]) << 8);
+}
+constexpr uint32_t load_le32(const std::byte* p) {
+  return std::to_integer<uint32_t>(p[0]) | std::to_integer<uint32_t>(p[1]) << 8 |
+         std::to_integer<uint32_t>(p[2]) << 16 | std::to_integer<uint32_t>(p[3]) << 24;
+}
+
 struct ZipEndOfCentralDirectoryBlock {
   static constexpr size_t kSizeWithoutSignature = 18;
   uint16_t number_of_this_disk = 0;
@@ -82,6 +91,7 @@ struct ZipCentralDirectoryFileHeader {
 
 struct ZipLocalFileHeader {
   static constexpr size_t kFixedSize = 30;
+  static constexpr size_t kNameLengthOffset = 26;  // then the extra field's length
 };
 
 // Where the central directory lies, as the end records give it.
@@ -103,6 +113,11 @@ Result<CentralDirectoryLocation> ReadEndOfCentralDirectory(Stream& stream);
 // (the end of the directory); an error when the record runs past the end of bytes.
 Result<std::optional<ZipCentralDirectoryFileHeader>> ParseCentralDirectoryFileHeader(
     std::span<const std::byte> bytes);
+
+// The same parse without a Result per record, for walks over thousands of them.
+enum class CentralRecordParse { Record, NotARecord, Truncated };
+CentralRecordParse ParseCentralDirectoryRecord(std::span<const std::byte> bytes,
+                                               ZipCentralDirectoryFileHeader& header);
 
 // Parses a local file header's fixed part and returns the length of header, name and extra field;
 // nullopt when the signature is wrong.
