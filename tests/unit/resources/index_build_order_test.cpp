@@ -20,17 +20,17 @@ using test::ZipArchiveSpec;
 constexpr const char* kPak = "/opt/order.pak";
 
 ZipArchiveSpec assets(const std::vector<std::string>& names) {
-  ZipArchiveSpec spec;
-  for (const std::string& name : names) spec.entries.push_back({.name = "assets/" + name, .data = name});
-  return spec;
+  ZipArchiveSpec zip_spec;
+  for (const std::string& name : names) zip_spec.entries.push_back({.name = "assets/" + name, .data = name});
+  return zip_spec;
 }
 
 class IndexBuildOrder : public ::testing::TestWithParam<bool> {
  protected:
   // Both indexes over the same package, mapped or not as the parameter says; the error messages, or
   // empty strings when a build succeeds.
-  std::pair<std::string, std::string> build_both(const ZipArchiveSpec& spec) {
-    files_.add(kPak, build_zip(spec), GetParam());
+  std::pair<std::string, std::string> build_both(const ZipArchiveSpec& zip_spec) {
+    files_.add(kPak, build_zip(zip_spec), GetParam());
     const Result<PackageIndex> index = PackageIndex::open(files_, kPak);
     StreamingAssetStream streaming(files_);
     const Result<void> initialized = streaming.Initialize(kPak);
@@ -69,16 +69,16 @@ TEST_P(IndexBuildOrder, TheFirstRepeatInDirectoryOrderIsReported) {
 
 TEST_P(IndexBuildOrder, ARepeatIsReportedAheadOfAWalkThatFails) {
   for (const auto& names : {std::vector<std::string>{"a", "A"}, std::vector<std::string>{"b", "a", "B"}}) {
-    ZipArchiveSpec spec = assets(names);
-    spec.entry_count = 7;
-    const auto [package, streaming] = build_both(spec);
+    ZipArchiveSpec zip_spec = assets(names);
+    zip_spec.entry_count = 7;
+    const auto [package, streaming] = build_both(zip_spec);
     EXPECT_EQ(package, std::string(kPak) + ": Paths duplicate! assets/" + names.back());
     EXPECT_EQ(streaming, "Paths duplicate! assets/" + names.back());
   }
   const auto [package, streaming] = build_both([] {
-    ZipArchiveSpec spec = assets({"a", "b"});
-    spec.entry_count = 7;
-    return spec;
+    ZipArchiveSpec zip_spec = assets({"a", "b"});
+    zip_spec.entry_count = 7;
+    return zip_spec;
   }());
   EXPECT_EQ(package, std::string(kPak) + ": Number of entries does not match");
   EXPECT_EQ(streaming, "Number of entries does not match");
@@ -99,7 +99,7 @@ TEST_P(IndexBuildOrder, TheFirstDamagedEntryInIndexOrderIsReported) {
       {"out of order, header first", {"c", "b", "a"}, 1, 0, "Local file header corrupt"},
   };
   for (const Case& c : cases) {
-    ZipArchiveSpec spec;
+    ZipArchiveSpec zip_spec;
     for (size_t i = 0; i < c.names.size(); ++i) {
       test::ZipEntrySpec entry{.name = c.names[i], .data = "data"};
       if (i == c.bad_header) entry.local_signature = 0x04034B51;
@@ -107,9 +107,9 @@ TEST_P(IndexBuildOrder, TheFirstDamagedEntryInIndexOrderIsReported) {
         entry.compressed_size = 5000;
         entry.uncompressed_size = 5000;
       }
-      spec.entries.push_back(entry);
+      zip_spec.entries.push_back(entry);
     }
-    files_.add(kPak, build_zip(spec), GetParam());
+    files_.add(kPak, build_zip(zip_spec), GetParam());
     const Result<PackageIndex> index = PackageIndex::open(files_, kPak);
     ASSERT_FALSE(index.ok()) << c.what;
     EXPECT_EQ(index.error().message, std::string(kPak) + ": " + c.message) << c.what;
@@ -145,9 +145,9 @@ TEST_P(IndexBuildOrder, ResourcePathsResolveWhicheverWayTheStemsSort) {
         {"c", "c"}}},
   };
   for (const Case& c : cases) {
-    ZipArchiveSpec spec;
-    for (const std::string& name : c.names) spec.entries.push_back({.name = name, .data = name});
-    files_.add(kPak, build_zip(spec), GetParam());
+    ZipArchiveSpec zip_spec;
+    for (const std::string& name : c.names) zip_spec.entries.push_back({.name = name, .data = name});
+    files_.add(kPak, build_zip(zip_spec), GetParam());
     const Result<PackageIndex> index = PackageIndex::open(files_, kPak);
     ASSERT_TRUE(index.ok()) << index.error().describe();
     for (const Query& q : c.queries) {

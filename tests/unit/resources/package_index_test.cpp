@@ -34,8 +34,8 @@ ZipArchiveSpec game_package() {
                         }};
 }
 
-Result<PackageIndex> open_package(const ZipArchiveSpec& spec, bool mapped, MemoryFileSystem& files) {
-  files.add(kPak, build_zip(spec), mapped);
+Result<PackageIndex> open_package(const ZipArchiveSpec& zip_spec, bool mapped, MemoryFileSystem& files) {
+  files.add(kPak, build_zip(zip_spec), mapped);
   return PackageIndex::open(files, kPak);
 }
 
@@ -108,9 +108,9 @@ TEST(PackageIndex, FailuresNameThePackage) {
     const char* message;
   };
   auto damaged = [](auto change) {
-    ZipArchiveSpec spec = game_package();
-    change(spec);
-    return build_zip(spec);
+    ZipArchiveSpec zip_spec = game_package();
+    change(zip_spec);
+    return build_zip(zip_spec);
   };
   const auto whole = build_zip(game_package());
   const Case cases[] = {

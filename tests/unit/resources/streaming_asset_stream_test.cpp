@@ -18,12 +18,12 @@ constexpr const char* kPackage = "/data/game.apk";
 class StreamingAssets : public ::testing::TestWithParam<bool> {
  protected:
   // Builds the package and initialises the reader; the parameter says whether the file is mapped.
-  Result<void> load(const ZipArchiveSpec& spec) {
-    files_.add(kPackage, build_zip(spec), GetParam());
+  Result<void> load(const ZipArchiveSpec& zip_spec) {
+    files_.add(kPackage, build_zip(zip_spec), GetParam());
     return assets_.Initialize(kPackage);
   }
-  void load_ok(const ZipArchiveSpec& spec) {
-    const Result<void> loaded = load(spec);
+  void load_ok(const ZipArchiveSpec& zip_spec) {
+    const Result<void> loaded = load(zip_spec);
     ASSERT_TRUE(loaded.ok()) << loaded.error().describe();
   }
 
@@ -142,14 +142,14 @@ TEST_P(StreamingAssets, GetFilesFiltersByPatternAndDepth) {
 }
 
 TEST_P(StreamingAssets, ReadsServeTheStoredBytesAndOpenThePackagePerCall) {
-  ZipArchiveSpec spec{
+  ZipArchiveSpec zip_spec{
       .entries = {{.name = "assets/plain.txt", .data = "plain bytes"},
                   {.name = "assets/dd.txt", .data = "after a descriptor", .data_descriptor = true},
                   {.name = "assets/z64.txt", .data = "zip64 sizes", .zip64_extra = true},
                   {.name = "assets/empty", .data = ""}}};
-  spec.zip64_end = true;
-  load_ok(spec);
-  for (const auto& entry : spec.entries) {
+  zip_spec.zip64_end = true;
+  load_ok(zip_spec);
+  for (const auto& entry : zip_spec.entries) {
     const std::string path = entry.name.substr(6);
     const int opens = files_.open_count(kPackage);
     const Result<std::vector<std::byte>> bytes = assets_.ReadAllBytes(path);
@@ -189,11 +189,11 @@ TEST_P(StreamingAssets, ReadAllLinesSplitsOnEveryLineEnd) {
       {"\n", {""}},
       {long_line + "\r\ny", {long_line, "y"}},
   };
-  ZipArchiveSpec spec;
+  ZipArchiveSpec zip_spec;
   for (size_t i = 0; i < std::size(cases); ++i) {
-    spec.entries.push_back({.name = "assets/t" + std::to_string(i), .data = cases[i].first});
+    zip_spec.entries.push_back({.name = "assets/t" + std::to_string(i), .data = cases[i].first});
   }
-  load_ok(spec);
+  load_ok(zip_spec);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Result<std::vector<std::string>> lines = assets_.ReadAllLines("t" + std::to_string(i));
     ASSERT_TRUE(lines.ok()) << i;
@@ -217,12 +217,12 @@ TEST_P(StreamingAssets, OpenReadGivesAWindowOnTheAsset) {
 
 TEST_P(StreamingAssets, AFailedBuildLeavesAnEmptyIndexForGood) {
   // The repeat is reported by its full entry name, ahead of the wrong entry count.
-  ZipArchiveSpec spec{.entries = {{.name = "assets/a.txt", .data = "1"},
+  ZipArchiveSpec zip_spec{.entries = {{.name = "assets/a.txt", .data = "1"},
                                   {.name = "assets/B.txt", .data = "2"},
                                   {.name = "assets/A.TXT", .data = "3"},
                                   {.name = "assets/b.txt", .data = "4"}}};
-  spec.entry_count = 9;
-  const Result<void> loaded = load(spec);
+  zip_spec.entry_count = 9;
+  const Result<void> loaded = load(zip_spec);
   ASSERT_FALSE(loaded.ok());
   EXPECT_EQ(loaded.error().message, "Paths duplicate! assets/A.TXT");
   EXPECT_TRUE(assets_.IsInitialized());

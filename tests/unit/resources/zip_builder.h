@@ -70,11 +70,11 @@ inline uint32_t crc_of(std::string_view data) {
                                      static_cast<uInt>(data.size())));
 }
 
-inline std::vector<std::byte> build_zip(const ZipArchiveSpec& spec) {
+inline std::vector<std::byte> build_zip(const ZipArchiveSpec& zip_spec) {
   ZipBytes out;
-  out.text(spec.prefix);
+  out.text(zip_spec.prefix);
   std::vector<uint64_t> local_offsets;
-  for (const ZipEntrySpec& e : spec.entries) {
+  for (const ZipEntrySpec& e : zip_spec.entries) {
     local_offsets.push_back(out.size());
     const uint32_t crc = e.crc.value_or(crc_of(e.data));
     const uint64_t csize = e.compressed_size.value_or(e.data.size());
@@ -100,8 +100,8 @@ inline std::vector<std::byte> build_zip(const ZipArchiveSpec& spec) {
     }
   }
   const uint64_t central_start = out.size();
-  for (size_t i = 0; i < spec.entries.size(); ++i) {
-    const ZipEntrySpec& e = spec.entries[i];
+  for (size_t i = 0; i < zip_spec.entries.size(); ++i) {
+    const ZipEntrySpec& e = zip_spec.entries[i];
     const uint64_t csize = e.compressed_size.value_or(e.data.size());
     const uint64_t usize = e.uncompressed_size.value_or(e.data.size());
     ZipBytes zip64;
@@ -112,7 +112,7 @@ inline std::vector<std::byte> build_zip(const ZipArchiveSpec& spec) {
       zip64.u64(csize);
       zip64.u64(local_offsets[i]);
     }
-    out.u32(spec.central_signature);
+    out.u32(zip_spec.central_signature);
     out.u16((3 << 8) | 45);
     out.u16(e.zip64_extra ? 45 : 20);
     out.u16(e.flags | (e.data_descriptor ? 0x0008 : 0));
@@ -133,34 +133,34 @@ inline std::vector<std::byte> build_zip(const ZipArchiveSpec& spec) {
     out.bytes.insert(out.bytes.end(), zip64.bytes.begin(), zip64.bytes.end());
   }
   const uint64_t central_size = out.size() - central_start;
-  const uint64_t count = spec.entries.size();
-  if (spec.zip64_end) {
+  const uint64_t count = zip_spec.entries.size();
+  if (zip_spec.zip64_end) {
     const uint64_t record_offset = out.size();
-    out.u32(spec.zip64_record_signature);
+    out.u32(zip_spec.zip64_record_signature);
     out.u64(44);
     out.u16(45);
     out.u16(45);
     out.u32(0);
     out.u32(0);
-    out.u64(spec.zip64_entry_count_on_disk.value_or(spec.zip64_entry_count.value_or(count)));
-    out.u64(spec.zip64_entry_count.value_or(count));
+    out.u64(zip_spec.zip64_entry_count_on_disk.value_or(zip_spec.zip64_entry_count.value_or(count)));
+    out.u64(zip_spec.zip64_entry_count.value_or(count));
     out.u64(central_size);
-    out.u64(spec.zip64_central_offset.value_or(central_start));
+    out.u64(zip_spec.zip64_central_offset.value_or(central_start));
     out.u32(0x07064B50);
     out.u32(0);
-    out.u64(spec.zip64_record_offset.value_or(record_offset));
+    out.u64(zip_spec.zip64_record_offset.value_or(record_offset));
     out.u32(1);
   }
-  out.u32(spec.end_signature);
-  out.u16(spec.disk_number.value_or(0));
-  out.u16(spec.central_disk.value_or(spec.disk_number.value_or(0)));
-  const uint16_t count16 = spec.zip64_end ? 0xFFFF : static_cast<uint16_t>(count);
-  out.u16(spec.entry_count_on_disk.value_or(spec.entry_count.value_or(count16)));
-  out.u16(spec.entry_count.value_or(count16));
+  out.u32(zip_spec.end_signature);
+  out.u16(zip_spec.disk_number.value_or(0));
+  out.u16(zip_spec.central_disk.value_or(zip_spec.disk_number.value_or(0)));
+  const uint16_t count16 = zip_spec.zip64_end ? 0xFFFF : static_cast<uint16_t>(count);
+  out.u16(zip_spec.entry_count_on_disk.value_or(zip_spec.entry_count.value_or(count16)));
+  out.u16(zip_spec.entry_count.value_or(count16));
   out.u32(central_size);
-  out.u32(spec.central_offset.value_or(spec.zip64_end ? 0xFFFFFFFFu : central_start));
-  out.u16(spec.comment.size());
-  out.text(spec.comment);
+  out.u32(zip_spec.central_offset.value_or(zip_spec.zip64_end ? 0xFFFFFFFFu : central_start));
+  out.u16(zip_spec.comment.size());
+  out.text(zip_spec.comment);
   return out.bytes;
 }
 

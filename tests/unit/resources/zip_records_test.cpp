@@ -64,9 +64,9 @@ TEST(ZipRecords, SeekBackwardsFindsTheSignatureNearestTheStartPosition) {
 }
 
 TEST(ZipRecords, EndRecordBehindALongCommentIsFound) {
-  ZipArchiveSpec spec = two_entries();
-  spec.comment = std::string(5000, 'c');
-  const auto bytes = build_zip(spec);
+  ZipArchiveSpec zip_spec = two_entries();
+  zip_spec.comment = std::string(5000, 'c');
+  const auto bytes = build_zip(zip_spec);
   const Result<CentralDirectoryLocation> found = end_records(bytes);
   ASSERT_TRUE(found.ok()) << found.error().describe();
   EXPECT_EQ(found.value().expected_number_of_entries, 2u);
@@ -74,10 +74,10 @@ TEST(ZipRecords, EndRecordBehindALongCommentIsFound) {
 }
 
 TEST(ZipRecords, Zip64EndRecordsReplaceTheThirtyTwoBitValues) {
-  ZipArchiveSpec spec = two_entries();
-  spec.zip64_end = true;
-  spec.entries[0].zip64_extra = true;
-  const auto bytes = build_zip(spec);
+  ZipArchiveSpec zip_spec = two_entries();
+  zip_spec.zip64_end = true;
+  zip_spec.entries[0].zip64_extra = true;
+  const auto bytes = build_zip(zip_spec);
   const Result<CentralDirectoryLocation> found = end_records(bytes);
   ASSERT_TRUE(found.ok()) << found.error().describe();
   EXPECT_EQ(found.value().expected_number_of_entries, 2u);
@@ -87,13 +87,13 @@ TEST(ZipRecords, Zip64EndRecordsReplaceTheThirtyTwoBitValues) {
 TEST(ZipRecords, DamagedEndRecordsGiveTheirFixedMessages) {
   struct Case {
     const char* what;
-    ZipArchiveSpec spec;
+    ZipArchiveSpec zip_spec;
     const char* message;
   };
   auto with = [](auto change) {
-    ZipArchiveSpec spec = two_entries();
-    change(spec);
-    return spec;
+    ZipArchiveSpec zip_spec = two_entries();
+    change(zip_spec);
+    return zip_spec;
   };
   const Case cases[] = {
       {"bad end signature", with([](auto& s) { s.end_signature = 0x06054B51; }), "SignatureConstant"},
@@ -138,7 +138,7 @@ TEST(ZipRecords, DamagedEndRecordsGiveTheirFixedMessages) {
       {"no locator", with([](auto& s) { s.central_offset = 0xFFFFFFFF; }), "FieldTooBigOffsetToCD"},
   };
   for (const Case& c : cases) {
-    const Result<CentralDirectoryLocation> found = end_records(build_zip(c.spec));
+    const Result<CentralDirectoryLocation> found = end_records(build_zip(c.zip_spec));
     ASSERT_FALSE(found.ok()) << c.what;
     EXPECT_EQ(found.error().message, c.message) << c.what;
     EXPECT_EQ(found.error().kind, ErrorKind::ZipArchive) << c.what;
@@ -176,11 +176,11 @@ Walked walk(const std::vector<std::byte>& bytes, bool mapped) {
 
 TEST(ZipRecords, WalkTakesZip64ValuesAndSkipsDataDescriptors) {
   for (const bool mapped : {true, false}) {
-    ZipArchiveSpec spec{.entries = {{.name = "z64", .data = "sixty-four", .zip64_extra = true},
+    ZipArchiveSpec zip_spec{.entries = {{.name = "z64", .data = "sixty-four", .zip64_extra = true},
                                     {.name = "dd", .data = "described", .data_descriptor = true},
                                     {.name = "ex", .data = "x", .local_extra = "0123456789"}}};
-    spec.zip64_end = true;
-    const Walked got = walk(build_zip(spec), mapped);
+    zip_spec.zip64_end = true;
+    const Walked got = walk(build_zip(zip_spec), mapped);
     ASSERT_TRUE(got.count.ok()) << got.count.error().describe();
     ASSERT_EQ(got.headers.size(), 3u);
     EXPECT_EQ(got.headers[0].uncompressed_size, 10u);
@@ -201,13 +201,13 @@ TEST(ZipRecords, Zip64FieldHoldsOnlyTheFlaggedValuesInOrder) {
   extra.u16(0x0001);
   extra.u16(8);
   extra.u64(4);
-  ZipArchiveSpec spec{
+  ZipArchiveSpec zip_spec{
       .entries = {{.name = "f",
                    .data = "four",
                    .uncompressed_size = 0xFFFFFFFF,
                    .central_extra =
                        std::string(reinterpret_cast<const char*>(extra.bytes.data()), extra.bytes.size())}}};
-  const Walked got = walk(build_zip(spec), true);
+  const Walked got = walk(build_zip(zip_spec), true);
   ASSERT_TRUE(got.count.ok()) << got.count.error().describe();
   EXPECT_EQ(got.headers[0].uncompressed_size, 4u);
   EXPECT_EQ(got.headers[0].compressed_size, 4u);
@@ -216,13 +216,13 @@ TEST(ZipRecords, Zip64FieldHoldsOnlyTheFlaggedValuesInOrder) {
 TEST(ZipRecords, DamagedDirectoriesFail) {
   struct Case {
     const char* what;
-    ZipArchiveSpec spec;
+    ZipArchiveSpec zip_spec;
     const char* message;
   };
   auto with = [](auto change) {
-    ZipArchiveSpec spec = two_entries();
-    change(spec);
-    return spec;
+    ZipArchiveSpec zip_spec = two_entries();
+    change(zip_spec);
+    return zip_spec;
   };
   const Case cases[] = {
       {"count too high", with([](auto& s) { s.entry_count = 3; }), "Number of entries does not match"},
@@ -236,7 +236,7 @@ TEST(ZipRecords, DamagedDirectoriesFail) {
   };
   for (const bool mapped : {true, false}) {
     for (const Case& c : cases) {
-      const Walked got = walk(build_zip(c.spec), mapped);
+      const Walked got = walk(build_zip(c.zip_spec), mapped);
       ASSERT_FALSE(got.count.ok()) << c.what;
       EXPECT_EQ(got.count.error().message, c.message) << c.what;
     }
