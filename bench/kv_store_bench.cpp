@@ -1,5 +1,6 @@
 // The key-value store's write cost: set_int through SqliteKvStore next to a bare SQLite upsert on the
 // same table in WAL + synchronous=NORMAL (the floor), and the time of a passive checkpoint after N writes.
+#include "bench_support.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -29,48 +30,6 @@ std::vector<std::string> bench_keys() {
   return keys;
 }
 
-// A fresh directory under the temp dir, removed afterwards.
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zentrip_kv_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Per-iteration times, so the counters can show the tail that a mean hides.
-class Samples {
- public:
-  double time(Clock::time_point start, benchmark::State& state) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    us_.push_back(seconds * 1e6);
-    return seconds;
-  }
-  void report(benchmark::State& state) {
-    if (us_.empty()) return;
-    std::sort(us_.begin(), us_.end());
-    const auto at = [&](double q) {
-      return us_[static_cast<size_t>(q * static_cast<double>(us_.size() - 1))];
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = us_.back();
-  }
-
- private:
-  std::vector<double> us_;
-};
 
 // A bare connection on the store's table shape, set up the way the store sets its own.
 class BareDb {
@@ -117,12 +76,12 @@ class BareDb {
 
 // The store as the game drives it: a write, then maintain() when the frame has room (not timed).
 void BM_StoreSetInt(benchmark::State& state) {
-  BenchDir dir;
+  bench::BenchDir dir("zentrip_kv_bench");
   Log log;
   SqliteKvStore store(dir.path(), log);
   if (!store.persistent()) return state.SkipWithError("the store did not open");
   const std::vector<std::string> keys = bench_keys();
-  Samples samples;
+  bench::Samples samples;
   int32_t n = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
@@ -139,11 +98,11 @@ BENCHMARK(BM_StoreSetInt)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // checkpoint at 1,000 pages, which lands inside a write.
 void BM_BareUpsert(benchmark::State& state) {
   const bool auto_checkpoint = state.range(0) != 0;
-  BenchDir dir;
+  bench::BenchDir dir("zentrip_kv_bench");
   BareDb db(dir.path(), auto_checkpoint);
   if (!db.ok()) return state.SkipWithError("the bare database did not open");
   const std::vector<std::string> keys = bench_keys();
-  Samples samples;
+  bench::Samples samples;
   int32_t n = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
@@ -159,11 +118,11 @@ BENCHMARK(BM_BareUpsert)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicr
 // A passive checkpoint after N single-entry commits (N is the argument); the writes are not timed.
 void BM_PassiveCheckpoint(benchmark::State& state) {
   const int writes = static_cast<int>(state.range(0));
-  BenchDir dir;
+  bench::BenchDir dir("zentrip_kv_bench");
   BareDb db(dir.path(), false);
   if (!db.ok()) return state.SkipWithError("the bare database did not open");
   const std::vector<std::string> keys = bench_keys();
-  Samples samples;
+  bench::Samples samples;
   int pages = 0;
   int32_t n = 0;
   for (auto _ : state) {
@@ -182,12 +141,12 @@ BENCHMARK(BM_PassiveCheckpoint)->Arg(16)->Arg(256)->Arg(1024)->Arg(4096)->Iterat
 // The game's explicit flush after N writes: FULL around a passive checkpoint, through the store.
 void BM_StoreFlush(benchmark::State& state) {
   const int writes = static_cast<int>(state.range(0));
-  BenchDir dir;
+  bench::BenchDir dir("zentrip_kv_bench");
   Log log;
   SqliteKvStore store(dir.path(), log);
   if (!store.persistent()) return state.SkipWithError("the store did not open");
   const std::vector<std::string> keys = bench_keys();
-  Samples samples;
+  bench::Samples samples;
   int32_t n = 0;
   for (auto _ : state) {
     for (int i = 0; i < writes; ++i, ++n) store.set_int(keys[static_cast<size_t>(n % kKeys)], n);

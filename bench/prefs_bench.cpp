@@ -1,5 +1,6 @@
 // The preferences save's cost: a store save (backup entry with its FULL-sync commit, then the main file
 // through temp + fsync + rename + folder fsync) next to a plain write + fsync + rename of the same bytes.
+#include "bench_support.h"
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -23,45 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zentrip_prefs_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Per-iteration times, so the counters show the tail that a mean hides.
-class Samples {
- public:
-  void time(Clock::time_point start, benchmark::State& state) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    us_.push_back(seconds * 1e6);
-  }
-  void report(benchmark::State& state) {
-    if (us_.empty()) return;
-    std::sort(us_.begin(), us_.end());
-    const auto at = [&](double q) {
-      return us_[static_cast<size_t>(q * static_cast<double>(us_.size() - 1))];
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-  }
-
- private:
-  std::vector<double> us_;
-};
 
 // A store whose body is about `body_bytes` long: one text entry of that size beside the two real settings.
 void fill(XPlayerStore& store, size_t body_bytes, int32_t n) {
@@ -83,13 +45,13 @@ std::vector<char> read_back(const std::string& path) {
 
 void BM_PrefsSave(benchmark::State& state) {
   const auto body_bytes = static_cast<size_t>(state.range(0));
-  BenchDir dir;
+  bench::BenchDir dir("zentrip_prefs_bench");
   Log log;
   SqliteKvStore kv(dir.path(), log);
   if (!kv.persistent()) return state.SkipWithError("the key-value store did not open");
   PosixDurableFiles files;
   XPlayerStore store(files, kv, log, dir.path());
-  Samples samples;
+  bench::Samples samples;
   int32_t n = 0;
   for (auto _ : state) {
     fill(store, body_bytes, ++n);  // a new value each time, so the checksum never lets a save skip
@@ -107,7 +69,7 @@ BENCHMARK(BM_PrefsSave)->Arg(1024)->Arg(65536)->UseManualTime()->Unit(benchmark:
 // The floor: the same bytes written to a temp file, synced and renamed, with no backup and no folder sync.
 void BM_PlainWriteFsyncRename(benchmark::State& state) {
   const auto body_bytes = static_cast<size_t>(state.range(0));
-  BenchDir dir;
+  bench::BenchDir dir("zentrip_prefs_bench");
   std::vector<char> image;
   {
     Log log;
@@ -121,7 +83,7 @@ void BM_PlainWriteFsyncRename(benchmark::State& state) {
   if (image.empty()) return state.SkipWithError("no image to copy");
   const std::string path = dir.path() + "/plain.sav";
   const std::string temp = path + ".tmp";
-  Samples samples;
+  bench::Samples samples;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
