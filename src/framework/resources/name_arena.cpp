@@ -3,12 +3,10 @@
 #include "framework/resources/name_arena.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
 namespace zentrip {
-
 namespace {
 
 // Below this a fresh block is not worth the allocation; small indexes still make only one.
@@ -40,6 +38,7 @@ NameArena::NameArena(NameArena&& other) noexcept
       room_(std::exchange(other.room_, 0)) {}
 
 NameArena& NameArena::operator=(NameArena&& other) noexcept {
+  if (this == &other) return *this;
   blocks_ = std::move(other.blocks_);
   other.blocks_.clear();
   next_ = std::exchange(other.next_, nullptr);
