@@ -5,22 +5,24 @@ file(GLOB_RECURSE ZENTRIP_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/dat
 
 set(pak_inputs ${ZENTRIP_DATA_FILES})
 set(gen_stamps)
-if(TARGET zentrip-paint)
-  add_custom_command(OUTPUT ${ZENTRIP_GEN_DIR}/art.stamp
-    COMMAND zentrip-paint ${PROJECT_SOURCE_DIR}/data/art ${ZENTRIP_GEN_DIR}/art
-    COMMAND ${CMAKE_COMMAND} -E touch ${ZENTRIP_GEN_DIR}/art.stamp
-    DEPENDS zentrip-paint ${ZENTRIP_DATA_FILES}
-    COMMENT "Painting pixel art")
-  list(APPEND gen_stamps ${ZENTRIP_GEN_DIR}/art.stamp)
-endif()
-if(TARGET zentrip-sound)
-  add_custom_command(OUTPUT ${ZENTRIP_GEN_DIR}/sound.stamp
-    COMMAND zentrip-sound ${PROJECT_SOURCE_DIR}/data/sound ${ZENTRIP_GEN_DIR}/sound
-    COMMAND ${CMAKE_COMMAND} -E touch ${ZENTRIP_GEN_DIR}/sound.stamp
-    DEPENDS zentrip-sound ${ZENTRIP_DATA_FILES}
-    COMMENT "Synthesising sounds and music")
-  list(APPEND gen_stamps ${ZENTRIP_GEN_DIR}/sound.stamp)
-endif()
+# A build-time generator turns one data folder into files under gen/; it reruns only when that
+# folder (or the generator) changes.
+function(zentrip_generate tool folder comment)
+  if(NOT TARGET ${tool})
+    return()
+  endif()
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/${folder}/*)
+  set(stamp ${ZENTRIP_GEN_DIR}/${folder}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${tool} ${PROJECT_SOURCE_DIR}/data/${folder} ${ZENTRIP_GEN_DIR}/${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${tool} ${inputs}
+    COMMENT ${comment})
+  set(gen_stamps ${gen_stamps} ${stamp} PARENT_SCOPE)
+endfunction()
+zentrip_generate(zentrip-paint art "Painting pixel art")
+zentrip_generate(zentrip-sound sound "Synthesising sounds and music")
+
 if(TARGET zentrip-pak)
   add_custom_command(OUTPUT ${ZENTRIP_PAK}
     COMMAND zentrip-pak build ${PROJECT_SOURCE_DIR}/data/manifest.txt ${PROJECT_SOURCE_DIR}/data ${ZENTRIP_GEN_DIR} ${ZENTRIP_PAK}

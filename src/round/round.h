@@ -215,6 +215,7 @@ class Round : public Behaviour {
   void set_status(int s);
   void show_runner(RunnerObjects& r, Handle visible);
   void restart_after(float delay);
+  void drop_in_intro(float from_y, float duration, const char* note = nullptr);
   bool pause_panel_open() const;
   float frame_distance(float dt) const;
   float m1() const { return muzuf * static_cast<float>(muzu); }

@@ -46,19 +46,7 @@ void Round::risuta() {
 }
 
 void Round::risuta2() {
-  SceneGraph& s = e().scene();
-  s.set_world_position(o_.intro[0], {syokiPoint[0].x, syokiPoint[0].y, 0});
-  s.set_world_position(o_.intro[1], {syokiPoint[1].x, syokiPoint[1].y, 0});
-  s.set_world_position(o_.floor, {syokiPoint[6].x, syokiPoint[6].y, 0});
-  log("位置調整３３３３３３");
-  for (Handle h : o_.intro) {
-    TweenSpec t;
-    t.kind = TweenKind::MoveFrom;
-    t.value = {0, 14.0f, 0};
-    t.axes = Axes::only_y();
-    t.duration = 0.5f;
-    e().tweens().start(h, t);
-  }
+  drop_in_intro(14.0f, 0.5f, "位置調整３３３３３３");
   Bstop = 1;
   invoke("risuta3", 0.5f);
 }

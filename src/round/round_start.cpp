@@ -185,22 +185,29 @@ void Round::waiting_frame(float dt) {
 
 void Round::tai() {
   cue(cue::kIntro);
-  SceneGraph& s = e().scene();
-  s.set_world_position(o_.intro[0], {syokiPoint[0].x, syokiPoint[0].y, 0});
-  s.set_world_position(o_.intro[1], {syokiPoint[1].x, syokiPoint[1].y, 0});
-  s.set_world_position(o_.floor, {syokiPoint[6].x, syokiPoint[6].y, 0});
-  for (Handle h : o_.intro) {
-    TweenSpec t;
-    t.kind = TweenKind::MoveFrom;
-    t.value = {0, 11.0f, 0};
-    t.axes = Axes::only_y();
-    t.duration = 0.8f;
-    e().tweens().start(h, t);
-  }
+  drop_in_intro(11.0f, 0.8f);
   Bstop = 1;
   show(o_.intro_companions[0], true);
   show(o_.intro_companions[1], true);
   invoke("tai1", 0.8f);
+}
+
+void Round::drop_in_intro(float from_y, float duration, const char* note) {
+  // The two intro objects and the floor go back to where the screen start found them...
+  SceneGraph& s = e().scene();
+  s.set_world_position(o_.intro[0], {syokiPoint[0].x, syokiPoint[0].y, 0});
+  s.set_world_position(o_.intro[1], {syokiPoint[1].x, syokiPoint[1].y, 0});
+  s.set_world_position(o_.floor, {syokiPoint[6].x, syokiPoint[6].y, 0});
+  if (note) log(note);
+  // ...and the intro objects fall in from above.
+  for (Handle h : o_.intro) {
+    TweenSpec t;
+    t.kind = TweenKind::MoveFrom;
+    t.value = {0, from_y, 0};
+    t.axes = Axes::only_y();
+    t.duration = duration;
+    e().tweens().start(h, t);
+  }
 }
 
 void Round::tai1() {
