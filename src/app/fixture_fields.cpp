@@ -27,6 +27,8 @@ const Field kRoundFields[] = {
     {"konn", &round::Round::konn},       {"Smuzu", &round::Round::Smuzu},     {"ex", &round::Round::ex},
     {"tyu", &round::Round::tyu},         {"nokorininn", &round::Round::nokorininn}, {"kein", &round::Round::kein},
     {"time", &round::Round::time},       {"nann", &round::Round::nann},       {"Thosei", &round::Round::Thosei},
+    {"innsute", &round::Round::innsute}, {"innti", &round::Round::innti},     {"pureisuu", &round::Round::pureisuu},
+    {"Bstop2", &round::Round::Bstop2},
 };
 
 template <class T>
@@ -56,6 +58,7 @@ bool set_net(online::VersusNet& net, const std::string& field, const std::string
   } else if (parse(value, v)) {
     if (field == "trank") { net.trank = v; return true; }
     if (field == "tdata2") { net.tdata2 = v; return true; }
+    if (field == "bgmnow") { net.bgmnow = v; return true; }
   }
   error = "net." + field + ": unknown field or bad value \"" + value + "\"";
   return false;
@@ -68,8 +71,13 @@ bool set_fixture_field(GameContext& game, const std::string& name, const std::st
   const std::string owner = name.substr(0, dot);
   const std::string field = name.substr(dot + 1);
   if (owner == "net") return set_net(game.net(), field, value, error);
+  if (owner == "ads" && field == "video" && (value == "0" || value == "1")) {
+    // Whether the sponsor break has a video to show.
+    game.sponsor_break().set_available(value == "1");
+    return true;
+  }
   if (owner != "main") {
-    error = "set " + name + ": only main.FIELD and net.FIELD can be set";
+    error = "set " + name + ": only main.FIELD, net.FIELD and ads.video can be set";
     return false;
   }
   round::Round& r = game.main();

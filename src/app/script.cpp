@@ -81,6 +81,13 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     a.text = w[i + 2];
     return a.target.find('.') != std::string::npos;
   }
+  if (verb == "call" && (left == 2 || left == 3)) {
+    // A fixture: runs a named operation as a button or a timed call would ("call main.sibousyori 999").
+    a.kind = K::Call;
+    a.target = w[i + 1];
+    a.text = left == 3 ? w[i + 2] : "";
+    return a.target.find('.') != std::string::npos;
+  }
   if (verb == "place" && left == 3 && w[i + 1].starts_with("@")) {
     a.kind = K::Place;
     a.target = w[i + 1];

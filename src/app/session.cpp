@@ -158,6 +158,16 @@ void Session::write_end() {
                                        .add("tyu", m.tyu)
                                        .add("Thosei", m.Thosei)
                                        .add("px", m.player_x())
+                                       .add("konn", m.konn)
+                                       .add("gosa2", m.gosa2)
+                                       .add("Score", m.Score)
+                                       .add("saku", m.saku)
+                                       .add("innsute", m.innsute)
+                                       .add("innti", m.innti)
+                                       .add("revewGo", m.revewGo)
+                                       .add("pureisuu", m.pureisuu)
+                                       .add("Bstop", m.Bstop)
+                                       .add("Bstop2", m.Bstop2)
                                        .add("time_scale", app_->engine().time_scale()));
   trace_.flush();
 }

@@ -1,7 +1,9 @@
 // Layout JSON to scene objects, with errors that name the file and the offending value.
 #include "engine/layout.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/markup.h"
@@ -165,10 +167,20 @@ class Builder {
   }
 
   void attach_behaviours(const std::string& file) {
-    for (const auto& [h, name] : behaviour_names_) {
+    for (const auto& [h, entry] : behaviour_names_) {
+      std::istringstream words(entry);
+      std::string name;
+      words >> name;
+      std::vector<float> args;
+      for (std::string w; words >> w;) {
+        float v = 0.0f;
+        const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+        if (ec != std::errc{} || p != w.data() + w.size()) fail(file, "behaviour \"" + entry + "\": \"" + w + "\" is not a number");
+        args.push_back(v);
+      }
       const auto it = makers_.find(name);
       if (it == makers_.end()) fail(file, "unknown behaviour \"" + name + "\"");
-      scene_.get(h)->behaviours.push_back(it->second(h));
+      scene_.get(h)->behaviours.push_back(it->second(h, args));
     }
   }
 

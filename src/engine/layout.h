@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/behaviour.h"
@@ -15,7 +16,8 @@
 
 namespace zentrip {
 
-using BehaviourMaker = std::function<std::unique_ptr<Behaviour>(Handle)>;
+// A behaviour entry is its name, optionally followed by numbers ("Move 0 0.25 0.6"): its settings.
+using BehaviourMaker = std::function<std::unique_ptr<Behaviour>(Handle, const std::vector<float>& args)>;
 
 class LayoutLoader {
  public:

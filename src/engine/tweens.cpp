@@ -129,6 +129,13 @@ void Tweens::begin(Tween& t) {
       break;
     case TweenKind::Shake:
       if (!inherited) t.base = o->local.position;
+      // Amounts are world units like every other move; the shake itself runs on the local position.
+      if (!o->parent.is_null()) {
+        const Affine m = scene_.world_matrix(o->parent);
+        const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        if (sx > 0.0) t.params.value.x = static_cast<float>(static_cast<double>(t.params.value.x) / sx);
+        if (sy > 0.0) t.params.value.y = static_cast<float>(static_cast<double>(t.params.value.y) / sy);
+      }
       break;
     case TweenKind::PunchScale:
       if (!inherited) t.base = o->local.scale;

@@ -2,23 +2,43 @@
 #include "game/game_context.h"
 
 #include "engine/engine.h"
+#include "round/scene_effects.h"
 #include "round/space_sweep.h"
 
 namespace zentrip {
 
 namespace {
-round::RoundLinks links(const GameServices& s, round::PlayerRecord& record, round::SoundRequests& se,
-                        round::MusicRequests& bgm, collection::CoinCounter& gatya, collection::CharacterScreen& kyara,
-                        round::StageMode& stage, online::VersusNet& net) {
+struct Screens {
+  round::PlayerRecord& record;
+  round::SoundRequests& se;
+  round::MusicRequests& bgm;
+  collection::CoinCounter& gatya;
+  collection::CharacterScreen& kyara;
+  round::StageMode& stage;
+  online::VersusNet& net;
+  online::CloudProfile& profile;
+  round::RankLetters& keisann;
+  round::FadeRequests& fades;
+  ads::GameAdManager& ads;
+  menus::StoreLinks& settei;
+};
+
+round::RoundLinks links(const GameServices& s, const Screens& c) {
   round::RoundLinks l;
   l.engine = s.engine;
-  l.record = &record;
-  l.se = &se;
-  l.bgm = &bgm;
-  l.gatya = &gatya;
-  l.kyara = &kyara;
-  l.stage = &stage;
-  l.net = &net;
+  l.record = &c.record;
+  l.se = &c.se;
+  l.bgm = &c.bgm;
+  l.gatya = &c.gatya;
+  l.kyara = &c.kyara;
+  l.stage = &c.stage;
+  l.net = &c.net;
+  l.profile = &c.profile;
+  l.keisann = &c.keisann;
+  l.fades = &c.fades;
+  l.ads = &c.ads;
+  l.settei = &c.settei;
+  l.system_language = s.system_language;
   l.haptics = s.haptics;
   l.platform = s.platform;
   l.app_version = s.app_version;
@@ -29,16 +49,52 @@ round::RoundLinks links(const GameServices& s, round::PlayerRecord& record, roun
 GameContext::GameContext(const GameServices& services)
     : s_(services),
       record_(*services.store, services.engine->trace(), services.engine->log()),
-      round_(links(services, record_, se_, bgm_, gatya_, kyara_, stage_, net_)),
+      profile_(services.engine->log(), services.engine->trace()),
+      settei_(services.platform, services.engine->log(), services.engine->trace()),
+      ads_(services.engine->log(), services.engine->trace()),
+      sponsor_(*services.engine,
+               services.set_game_pause ? services.set_game_pause : [this](bool p) { pause_without_framework(p); }),
+      round_(links(services, {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_,
+                              settei_})),
       gatya_(round_.coin, record_, services.engine->scene()),
       kyara_(*services.engine),
       sound_(se_, *services.audio, record_, services.engine->trace()),
-      music_(bgm_, *services.audio, record_, services.engine->trace()) {}
+      music_(bgm_, *services.audio, record_, services.engine->trace()),
+      reward_(*services.engine, ads_,
+              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr, nullptr,
+                                 [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
+  ads_.bind(&sponsor_, services.trackers);
+}
+
+void GameContext::pause_without_framework(bool pause) {
+  // Until the framework's pause switch is bound: the same two effects, time and sound.
+  Engine& e = *s_.engine;
+  if (pause) {
+    if (e.time_scale() != 0.0f) paused_scale_ = e.time_scale();
+    e.set_time_scale(0.0f);
+    s_.audio->set_paused(true);
+  } else {
+    e.set_time_scale(paused_scale_);
+    s_.audio->set_paused(false);
+  }
+}
 
 bool GameContext::load_game_screen(std::string& error) {
   Engine& e = *s_.engine;
-  e.layouts().add_behaviour("dest", [this, &e](Handle h) {
+  e.layouts().add_behaviour("dest", [this, &e](Handle h, const std::vector<float>&) {
     return std::make_unique<round::SpaceSweep>(e, round_, h);
+  });
+  // Scene components with their settings from the layout: "Move habax habay sokudo",
+  // "FadeController id", "kaitenn".
+  e.layouts().add_behaviour("Move", [&e](Handle h, const std::vector<float>& a) {
+    const auto arg = [&a](std::size_t i, float def) { return i < a.size() ? a[i] : def; };
+    return std::make_unique<round::Bobbing>(e.scene(), e.tweens(), h, arg(0, 0.0f), arg(1, 0.2f), arg(2, 0.6f));
+  });
+  e.layouts().add_behaviour("FadeController", [this, &e](Handle h, const std::vector<float>& a) {
+    return std::make_unique<round::FadeController>(e.scene(), fades_, h, a.empty() ? 0 : static_cast<int>(a[0]));
+  });
+  e.layouts().add_behaviour("kaitenn", [&e](Handle h, const std::vector<float>&) {
+    return std::make_unique<round::Spinner>(e.scene(), h);
   });
   e.add_scene(kGameScreen, "layout/game");
   if (!e.load_scene(kGameScreen, error)) return false;
@@ -48,13 +104,20 @@ bool GameContext::load_game_screen(std::string& error) {
     return false;
   }
   round_.bind(objects);
+  const Handle sponsor_panel = e.scene().find("Panels/SponsorBreak");
+  sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count")});
+  reward_.bind(e.scene().find("Panels/Continue/Count"));
   gatya_.bind(objects.coin_label);
   kyara_.bind(objects.preview);
   round_.register_operations();
   kyara_.register_operations();
+  sponsor_.register_operations();
+  reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);
+  e.add_update(UpdateSlot::Services, &sponsor_);
+  e.add_update(UpdateSlot::AdReward, &reward_);
   return true;
 }
 

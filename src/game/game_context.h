@@ -2,14 +2,22 @@
 // then bind the references and the scene objects once the layouts are mounted.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "ads/game_ad_manager.h"
+#include "ads/google_ads_re.h"
+#include "ads/sponsor_break.h"
 #include "collection/character_screen.h"
 #include "collection/coin_counter.h"
+#include "menus/store_links.h"
+#include "online/offline_cloud_profile.h"
 #include "online/versus_net.h"
 #include "round/audio_players.h"
+#include "round/fade_overlay.h"
 #include "round/player_record.h"
+#include "round/rank_letters.h"
 #include "round/request_arrays.h"
 #include "round/round.h"
 #include "round/stage_mode.h"
@@ -31,6 +39,11 @@ struct GameServices {
   Haptics* haptics = nullptr;
   PlatformKind platform = PlatformKind::Desktop;
   std::string app_version;
+  std::string system_language;
+  // The framework's pause switch (time scale and sound); the sponsor break pauses through it.
+  std::function<void(bool)> set_game_pause;
+  // The tracker plug-in that hears of each paid-out video.
+  ads::AdEventRecorder* trackers = nullptr;
 };
 
 class GameContext {
@@ -52,10 +65,21 @@ class GameContext {
   online::VersusNet& net() { return net_; }
   round::StageMode& stage() { return stage_; }
   round::MusicPlayer& music() { return music_; }
+  ads::GameAdManager& ad_manager() { return ads_; }
+  ads::SponsorBreak& sponsor_break() { return sponsor_; }
+  ads::GoogleAdsRe& reward() { return reward_; }
 
  private:
+  void pause_without_framework(bool pause);
+
   GameServices s_;
   round::PlayerRecord record_;
+  round::RankLetters keisann_;
+  round::FadeRequests fades_;
+  online::OfflineCloudProfile profile_;
+  menus::StoreLinks settei_;
+  ads::GameAdManager ads_;
+  ads::SponsorBreak sponsor_;
   round::SoundRequests se_;
   round::MusicRequests bgm_;
   round::StageMode stage_;
@@ -65,6 +89,8 @@ class GameContext {
   collection::CharacterScreen kyara_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
+  ads::GoogleAdsRe reward_;
+  float paused_scale_ = 1.0f;
 };
 
 }  // namespace zentrip

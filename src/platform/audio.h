@@ -13,6 +13,8 @@ class Audio {
   virtual void stop_tracks() = 0;
   // The framework's PAUSE_GAME / LIVE_GAME.
   virtual void set_paused(bool paused) = 0;
+  // The short system cue that stands in for a vibration where nothing can vibrate.
+  virtual void play_system_sound() = 0;
 };
 
 }  // namespace zentrip

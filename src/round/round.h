@@ -26,12 +26,23 @@ class CharacterScreen;
 
 namespace zentrip::online {
 class VersusNet;
+class CloudProfile;
+}  // namespace zentrip::online
+
+namespace zentrip::ads {
+class GameAdManager;
+}
+
+namespace zentrip::menus {
+class StoreLinks;
 }
 
 namespace zentrip::round {
 
 class PlayerRecord;
+class RankLetters;
 class StageMode;
+struct FadeRequests;
 struct SoundRequests;
 struct MusicRequests;
 
@@ -45,7 +56,14 @@ struct RoundLinks {
   collection::CharacterScreen* kyara = nullptr;
   StageMode* stage = nullptr;
   online::VersusNet* net = nullptr;
+  online::CloudProfile* profile = nullptr;
+  RankLetters* keisann = nullptr;
+  FadeRequests* fades = nullptr;
+  ads::GameAdManager* ads = nullptr;
+  menus::StoreLinks* settei = nullptr;
   Haptics* haptics = nullptr;
+  // The device's system language as the engine reports it ("Japanese", "English", ...).
+  std::string system_language;
   PlatformKind platform = PlatformKind::Desktop;
   std::string app_version;
 };
@@ -123,6 +141,9 @@ class Round : public Behaviour {
   int innti = 0;
   int pureisuu = 0;
   int syokikioku = 0;
+  // The 100-player results list: every line, and the content size the list scrolls over.
+  std::string hundred_list;
+  Vec2 list_content{};
   std::vector<std::pair<int, int>> _charaDataList;
 
   explicit Round(RoundLinks links) : l_(std::move(links)) {}
@@ -158,11 +179,34 @@ class Round : public Behaviour {
   void nokorisuuha();
   void soutotesuto();
   void tyuuto();
+  // Outcome: continue offer, results, versus record, review and coin panels, restart chain.
   void sibousyori(int kind);
+  void konnte();
+  void konnteGo();
+  void konnteNo();
+  void hyouka();
+  void expkeisann();
+  void sibou();
+  void sibou2();
+  void rebyuhanntei();
   void tyuusinnkou();
   void risuta();
   void risuta2();
+  void risuta2b();
   void risuta3();
+  void menumodosi();
+  void Bsotp2kesi() { Bstop2 = 0; }
+  void inncoinnGET();
+  void inncoinngo();
+  void rebewcoinend();
+  void rebewcoinend100();
+  void rebewOK();
+  void rebewNO();
+  void TimeEnd();
+  void pozudayo();
+  void rizaiti();
+  // True while the continue offer waits for an answer (its buttons act at most once per offer).
+  bool continue_offer_open() const { return offer_open_; }
   void tai();
   void tai1();
   void tai2();
@@ -215,6 +259,13 @@ class Round : public Behaviour {
   void set_status(int s);
   void show_runner(RunnerObjects& r, Handle visible);
   void restart_after(float delay);
+  bool restart_refused() const;
+  void show_defeated(RunnerObjects& r);
+  void hundred_results();
+  void title_results();
+  std::string pose_frame() const;
+  void set_picture(const std::string& texture);
+  void set_slider(float value, float max);
   void drop_in_intro(float from_y, float duration, const char* note = nullptr);
   bool pause_panel_open() const;
   float frame_distance(float dt) const;
@@ -223,6 +274,11 @@ class Round : public Behaviour {
 
   RoundLinks l_;
   RoundObjects o_;
+  // Each offer takes one answer: a second tap of either button, or a late reward, is dropped.
+  bool offer_open_ = false;
+  bool offer_answered_ = false;
+  bool coin_panel_paid_ = false;
+  bool new_best_ = false;
 };
 
 }  // namespace zentrip::round

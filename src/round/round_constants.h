@@ -49,6 +49,7 @@ inline constexpr int kExit = 3;
 inline constexpr int kStart = 5;
 inline constexpr int kIntro = 6;
 inline constexpr int kTap = 9;
+inline constexpr int kCoins = 10;
 inline constexpr int kExitCombo10 = 23;
 }  // namespace cue
 namespace track {

@@ -24,7 +24,14 @@ void Round::register_operations() {
       {"soutotesuto", &Round::soutotesuto}, {"tyuuto", &Round::tyuuto}, {"tyuusinnkou", &Round::tyuusinnkou},
       {"risuta", &Round::risuta},     {"risuta2", &Round::risuta2},   {"risuta3", &Round::risuta3},
       {"tai", &Round::tai},           {"tai1", &Round::tai1},         {"tai2", &Round::tai2},
-      {"jimodosi", &Round::jimodosi},
+      {"jimodosi", &Round::jimodosi}, {"konnte", &Round::konnte}, {"konnteGo", &Round::konnteGo},
+      {"konnteNo", &Round::konnteNo}, {"hyouka", &Round::hyouka}, {"expkeisann", &Round::expkeisann},
+      {"sibou", &Round::sibou},       {"sibou2", &Round::sibou2},     {"rebyuhanntei", &Round::rebyuhanntei},
+      {"risuta2b", &Round::risuta2b}, {"menumodosi", &Round::menumodosi}, {"Bsotp2kesi", &Round::Bsotp2kesi},
+      {"inncoinnGET", &Round::inncoinnGET}, {"inncoinngo", &Round::inncoinngo},
+      {"rebewcoinend", &Round::rebewcoinend}, {"rebewcoinend100", &Round::rebewcoinend100},
+      {"rebewOK", &Round::rebewOK},   {"rebewNO", &Round::rebewNO},   {"TimeEnd", &Round::TimeEnd},
+      {"pozudayo", &Round::pozudayo}, {"rizaiti", &Round::rizaiti},
   };
   for (const auto& [name, fn] : table) ops.add("main", name, [this, f = fn] { (this->*f)(); });
   ops.add("main", "sibousyori", [this](const OpArg& a) {
@@ -70,8 +77,8 @@ void Round::kigae() {
   set_texture(s, o_.player.run_a, base + "2");
   set_texture(s, o_.player.run_b, base + "3");
   set_texture(s, o_.player.defeated, base + "4");
-  set_texture(s, o_.celebration, base + (popo == 1 ? "5" : "3"));
-  set_texture(s, o_.results_object, base + (popo == 1 ? "5" : "3"));
+  set_texture(s, o_.results.celebration, base + (popo == 1 ? "5" : "3"));
+  set_texture(s, o_.results.picture, base + (popo == 1 ? "5" : "3"));
   if (popo == 1) set_texture(s, o_.player.pose, base + "5");
   pouzu = popo;
 }

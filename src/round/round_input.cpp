@@ -127,7 +127,7 @@ void Round::itijiteisiButton() {
 
 void Round::itijiteisi() {
   if (sutato == kStatusWaiting) return;
-  if (e().scene().active_in_hierarchy(o_.continue_panel)) return;
+  if (e().scene().active_in_hierarchy(o_.offers.continue_panel)) return;
   cue(cue::kTap);
   pushL = pushR = false;
   kii = ugoL = ugoR = kiidou = 0;

@@ -19,6 +19,33 @@ struct RunnerObjects {
   Handle root, stand, run_a, run_b, extra, defeated, pose;
 };
 
+// The results panel (Panels/Results) and what sits on it.
+struct ResultsObjects {
+  Handle panel;
+  Handle tap_hint;     // hidden while the panel comes in, shown when it settles
+  Handle earned;       // the coins-earned row, shown when the panel comes in
+  Handle earned_text;
+  Handle picture;      // the player's picture (or the draw picture)
+  Handle celebration;  // bobs when the round deserves it
+  Handle canvas;       // the texts of every mode but the 100-player one
+  Handle title_text, score_text, summary_text, dodges_text, exits_text, best_text;
+  std::array<Handle, 2> combo_text{};
+  Handle new_best;
+  std::array<Handle, 6> title_badges{};  // solo, stage clear, stage fail, draw, win, loss
+  std::array<Handle, 2> hundred_wins{};
+  Handle hundred, placement_text, wins_text, list_text;
+  Handle exp_panel, exp_fill, rank_text, exp_text, streak_text;
+  std::array<Handle, 6> exp_items{};  // draw, win, loss, rank up, rank down, win streak
+  Handle bonus_notice;
+};
+
+// The small panels of the round's end: continue offer, coin panel, review rewards and question.
+struct OfferObjects {
+  Handle continue_panel, coin_panel, review200, review500, review_question;
+  std::array<Handle, 3> menu_group{};  // the first unlock step's three entries
+  Handle menu_second, menu_third;
+};
+
 struct RoundObjects {
   Handle play, field, spaces, press, floor;
   RunnerObjects player, rival;
@@ -35,9 +62,8 @@ struct RoundObjects {
   Handle remaining_text;
   std::array<Handle, 100> grid{};
   Handle pause_panel, pause_control;
-  Handle results, results_extra, results_object, celebration, crushed_label;
-  std::array<Handle, 6> exp_items{};
-  Handle continue_panel, coin_panel;
+  ResultsObjects results;
+  OfferObjects offers;
   Handle tutorial_overlay, tutorial_hint;
   std::array<Handle, 5> instructions{};  // index 1..4
   Handle intro_overlay;

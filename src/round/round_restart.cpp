@@ -1,48 +1,54 @@
-// The end of a round as far as the round itself goes: the crushed screen, the dead-screen keys and
-// the restart chain back to a waiting round. Results, continue and rewards build on this.
+// The restart chain back to a waiting round, with the coin panel, the menu unlock steps and the
+// review rewards on the way, and the dead screen's keys that start it.
+#include "ads/game_ad_manager.h"
 #include "collection/character_screen.h"
+#include "collection/coin_counter.h"
 #include "engine/engine.h"
+#include "menus/store_links.h"
+#include "round/fade_overlay.h"
 #include "round/player_record.h"
 #include "round/round.h"
+#include "round/stage_mode.h"
 
 namespace zentrip::round {
 
-void Round::sibousyori(int kind) {
-  e().trace().emit(TraceEvent("outcome").add("kind", kind).add("Smuzu", Smuzu).add("ex", ex));
-  set_status(kStatusDead);
-  dash = 0;
-  if (l_.record->get_int("tyuuto") == 0) {
-    l_.record->set_int("tyuuto", 1);
-    tyu = 0;
-  }
-  if (kind == kOutcomePlayerCrushed || kind == kOutcomeBothCrushed) show_runner(o_.player, o_.player.defeated);
-  if (kind == kOutcomeRivalCrushed || kind == kOutcomeBothCrushed) show_runner(o_.rival, o_.rival.defeated);
-  set_text(o_.crushed_label, kind == kOutcomeRivalCrushed || kind == kOutcomeLastStanding ? "WIN!" : "CRUSHED!");
-  show(o_.results, true);
-  // The panel waits above the view; it drops in over the field.
-  move_to(o_.results, {0, 0.6f, 0}, false, true, 0.4f, 0.3f);
-}
+namespace {
+constexpr float kStageCleared = 999.0f;
+}  // namespace
 
 void Round::dead_frame() {
   const InputSnapshot& in = e().input();
-  if (in.went_down(Key::Up)) {
-    restart_after(0.2f);
-  } else if (in.went_down(Key::Delete)) {
-    l_.record->set_int("HiScorePP", 0);
-    restart_after(0.2f);
+  const bool up = in.went_down(Key::Up);
+  const bool del = in.went_down(Key::Delete);
+  if (!up && !del) return;
+  if (restart_refused()) {
+    log("[Round] restart waits: the continue offer is open");
+    return;
   }
+  if (del) l_.record->set_int("HiScorePP", 0);
+  restart_after(0.2f);
 }
 
 void Round::risuta() {
   log("リスタート");
+  // A restart ends the offer: its buttons and a reward still on its way no longer count.
+  offer_open_ = false;
+  offer_answered_ = true;
+  show(o_.offers.continue_panel, false);
   e().tweens().stop_all();
   e().delayed().cancel_all("main");
   pushL = pushR = false;
   kii = ugoL = ugoR = kiidou = 0;
-  show(o_.results_extra, false);
-  move_to(o_.results, {0, 20.0f, 0}, false, true, 0.5f);
-  cue(cue::kIntro);
-  invoke("risuta2", 0.1f);
+  // The coins of a round that ends here (a give-up during the offer) are saved, not left in memory.
+  l_.record->set_int("coinPP", coin);
+  show(o_.results.earned, false);
+  move_to(o_.results.panel, {0, 20.0f, 0}, false, true, 0.5f);
+  if (mode == kModeStage) {
+    invoke("risuta2b", 0.1f);
+  } else {
+    cue(cue::kIntro);
+    invoke("risuta2", 0.1f);
+  }
 }
 
 void Round::risuta2() {
@@ -51,13 +57,82 @@ void Round::risuta2() {
   invoke("risuta3", 0.5f);
 }
 
+void Round::risuta2b() {
+  Bstop = 1;
+  SceneGraph& s = e().scene();
+  TweenSpec t;
+  t.kind = TweenKind::MoveFrom;
+  t.duration = 0.3f;
+  if (gosa2 == kStageCleared) {
+    s.set_world_position(o_.stage_object, {syokiPoint[4].x, syokiPoint[4].y, 0});
+    t.value = {-40.0f, 0, 0};
+    t.axes = Axes::only_x();
+    e().tweens().start(o_.stage_objects[1], t);
+  } else {
+    s.set_world_position(o_.stage_object, {syokiPoint[3].x, syokiPoint[3].y, 0});
+    t.value = {0, 14.0f, 0};
+    t.axes = Axes::only_y();
+    e().tweens().start(o_.stage_object, t);
+  }
+  invoke("risuta3", 0.3f);
+}
+
+void Round::menumodosi() {
+  SceneGraph& s = e().scene();
+  s.set_world_position(o_.intro[0], {syokiPoint[0].x, syokiPoint[0].y, 0});
+  s.set_world_position(o_.intro[1], {syokiPoint[1].x, syokiPoint[1].y, 0});
+  s.set_world_position(o_.floor, {syokiPoint[6].x, syokiPoint[6].y, 0});
+  log("位置調整２２２２２２２２２２");
+}
+
 void Round::risuta3() {
+  const bool stage_cleared = mode == kModeStage && gosa2 == kStageCleared;
   Bstop = 0;
-  cue(cue::kLand);
-  shake(o_.intro[0], {0.5f, -0.3f, 0}, 0.3f);
-  l_.kyara->senntaku("0");
-  invoke("jimodosi", 0.4f);
-  track(track::kMenu);
+  if (mode == kModeStage) {
+    menumodosi();
+  } else {
+    cue(cue::kLand);
+    shake(o_.intro[0], {0.5f, -0.3f, 0}, 0.3f);
+  }
+  if (!stage_cleared) {
+    l_.kyara->senntaku("0");
+    invoke("jimodosi", 0.4f);
+  }
+  if (mode == kModeStage) {
+    l_.stage->sinn = 1;
+    show(o_.stage_objects[0], true);
+    show(o_.stage_objects[1], true);
+    l_.stage->fukki = 1;
+    if (stage_cleared) {
+      if (l_.fades) {
+        l_.fades->nowid = 4;
+        l_.fades->isFadeIn = true;
+      }
+      l_.stage->seisei(1);
+    }
+  }
+  const int tiito = l_.record->get_int("tiito");
+  if (tiito != 1 && (innsute < innti || innsute == 0)) {
+    track(track::kMenu);
+  } else {
+    innsute = 0;
+    Bstop2 = 1;
+    invoke("Bsotp2kesi", 2.0f);
+    track(track::kMenu);
+    inncoinnGET();
+  }
+  // Menu unlock steps: a new entry after a few rounds, or once the player tried the last one.
+  pureisuu += 1;
+  const int t = l_.record->get_int("tyuuto");
+  if ((t == 1 && pureisuu > 2) || (t == 2 && pureisuu > 1)) {
+    pureisuu = 0;
+    l_.record->set_int("tyuuto", 3);
+  } else if (t == 3 && (mode == kModeVersus || pureisuu > 2)) {
+    pureisuu = 0;
+    l_.record->set_int("tyuuto", 4);
+  } else if (t == 4 && (mode == kModeHundred || pureisuu > 2)) {
+    l_.record->set_int("tyuuto", 5);
+  }
   StartSet();
   show(o_.solo_stage_hud, false);
   set_status(kStatusWaiting);
@@ -75,25 +150,91 @@ void Round::risuta3() {
   set_world_x(o_.player.root, 0.0f);
   set_world_x(o_.rival.root, 0.0f);
   set_world_x(o_.title_logo, 0.0f);
-  show(o_.results, false);
-  if (SceneObject* r = s.get(o_.results)) r->local.position = {0.0f, 60.0f, r->local.position.z};
+  show(o_.results.panel, false);
+  if (SceneObject* r = s.get(o_.results.panel)) r->local.position = {0.0f, 60.0f, r->local.position.z};
   set_text(o_.stage_counter, "");
   set_text(o_.hud_text, "");
   show(o_.rule_icons[0], false);
   show(o_.rule_icons[1], false);
   move_to(o_.press, {0, kPressUp, 0}, false, true, 0.01f);
   move_to(o_.exit_label, {12.5f, 0, 0}, true, false, 0.1f);
-  show(o_.results_object, false);
+  show(o_.results.tap_hint, false);
   show(o_.rival.root, false);
   for (Handle h : o_.hundred_counters) show(h, false);
   set_text(o_.big_counter, "");
   if (l_.record->get_int("tyuuto") == 1) l_.record->set_int("tyuuto", 2);
   if (l_.record->get_int("tyuuto") <= 998) tyuusinnkou();
+  if (revewGo == 1) {
+    revewGo = 0;
+    l_.record->set_int("revewZUMI", 1);
+    show(o_.offers.review200, true);
+    cue(cue::kCoins);
+    l_.gatya->coin(200);
+  } else if (revewGo == 2) {
+    revewGo = 0;
+    l_.record->set_int("revew2", 1);
+    show(o_.offers.review500, true);
+    cue(cue::kCoins);
+    l_.gatya->coin(500);
+  } else if (mode != kModeStage && l_.ads) {
+    l_.ads->RemoveBanner();
+  }
 }
 
 void Round::tyuusinnkou() {
-  // The menu entries it reveals arrive with the menu; until then there is nothing to show.
-  if (l_.record->get_int("tyuuto") > 998) return;
+  const int t = l_.record->get_int("tyuuto");
+  if (t > 998) return;
+  OfferObjects& m = o_.offers;
+  for (Handle h : m.menu_group) show(h, false);
+  show(m.menu_second, false);
+  show(m.menu_third, false);
+  if (t > 2) {
+    for (Handle h : m.menu_group) show(h, true);
+  }
+  if (t > 3) show(m.menu_second, true);
+  if (t > 4) {
+    show(m.menu_third, true);
+    l_.record->set_int("tyuuto", 999);
+  }
+}
+
+void Round::inncoinnGET() {
+  coin_panel_paid_ = false;
+  show(o_.offers.coin_panel, true);
+}
+
+void Round::inncoinngo() {
+  // One payout per panel, however fast the button is tapped.
+  if (coin_panel_paid_) return;
+  coin_panel_paid_ = true;
+  cue(cue::kCoins);
+  show(o_.offers.coin_panel, false);
+  l_.gatya->coin(20);
+  Bstop2 = 0;
+}
+
+void Round::rebewcoinend() {
+  cue(cue::kTap);
+  show(o_.offers.review200, false);
+  show(o_.offers.review_question, true);
+}
+
+void Round::rebewcoinend100() {
+  cue(cue::kTap);
+  show(o_.offers.review500, false);
+  if (l_.record->get_int("revewOK") != 1) show(o_.offers.review_question, true);
+}
+
+void Round::rebewOK() {
+  cue(cue::kTap);
+  show(o_.offers.review_question, false);
+  if (l_.settei) l_.settei->rebew();
+  l_.record->set_int("revewOK", 1);
+}
+
+void Round::rebewNO() {
+  cue(cue::kTap);
+  show(o_.offers.review_question, false);
 }
 
 }  // namespace zentrip::round

@@ -5,6 +5,7 @@
 #include "online/versus_net.h"
 #include "round/player_record.h"
 #include "round/round.h"
+#include "round/scene_effects.h"
 #include "round/stage_mode.h"
 
 namespace zentrip::round {
@@ -35,7 +36,7 @@ void Round::screen_start(SizeI screen) {
     syokikioku = 1;
     const SceneGraph& s = e().scene();
     const std::pair<int, Handle> remembered[] = {{0, o_.intro[0]}, {1, o_.intro[1]}, {2, o_.start_board},
-                                                 {4, o_.stage_object}, {5, o_.celebration}, {6, o_.floor}};
+                                                 {4, o_.stage_object}, {5, o_.results.celebration}, {6, o_.floor}};
     for (const auto& [i, h] : remembered) {
       const Vec3 p = s.world_position(h);
       syokiPoint[static_cast<std::size_t>(i)] = {p.x, p.y};
@@ -137,7 +138,7 @@ void Round::StartSet() {
   gosa = gosaB = gosa2 = gosaB2 = kNoLanding;
   saku = 0;
   Score = 0;
-  for (Handle h : o_.exp_items) show(h, false);
+  for (Handle h : o_.results.exp_items) show(h, false);
 }
 
 void Round::kuriku() {
@@ -155,7 +156,7 @@ void Round::kuriku() {
       Souto();
     }
     move_to(o_.start_board, {0, 20.0f, 0}, false, true, 2.5f);
-  } else if (sutato == kStatusDead) {
+  } else if (sutato == kStatusDead && !restart_refused()) {
     restart_after(0.1f);
   }
 }
@@ -228,6 +229,7 @@ void Round::tai2() {
 void Round::jimodosi() {
   l_.kyara->modosi();
   show(o_.menu_bob, true);
+  if (Bobbing* bob = bobbing_on(e().scene(), o_.menu_bob)) bob->set_enabled(true);
 }
 
 }  // namespace zentrip::round

@@ -15,7 +15,7 @@ Bobbing::Bobbing(SceneGraph& scene, Tweens& tweens, Handle self, float habax, fl
 }
 
 void Bobbing::set_enabled(bool on) {
-  if (on == enabled_) return;
+  // Always acts: a restart stops every tween, so "already enabled" does not mean "still bobbing".
   enabled_ = on;
   if (on) {
     TweenSpec t;
@@ -30,6 +30,15 @@ void Bobbing::set_enabled(bool on) {
     tweens_.stop(self_);
     scene_.set_world_position(self_, {syokiPoint_.x, syokiPoint_.y, 0.0f});
   }
+}
+
+Bobbing* bobbing_on(SceneGraph& scene, Handle h) {
+  SceneObject* o = scene.get(h);
+  if (!o) return nullptr;
+  for (auto& b : o->behaviours) {
+    if (auto* bob = dynamic_cast<Bobbing*>(b.get())) return bob;
+  }
+  return nullptr;
 }
 
 void Spinner::update(float dt, float) {

@@ -32,6 +32,9 @@ class Bobbing : public Behaviour {
   bool enabled_ = false;
 };
 
+// The bobbing component on an object, if it has one.
+Bobbing* bobbing_on(SceneGraph& scene, Handle h);
+
 // Turns its object by -180 degrees a second about z.
 class Spinner : public Behaviour {
  public:

@@ -17,10 +17,12 @@ class NullAudio : public Audio {
   void play_track(int track) override { playing = track; }
   void stop_tracks() override { playing = 0; }
   void set_paused(bool p) override { paused = p; }
+  void play_system_sound() override { system_sounds += 1; }
 
   std::vector<int> cues;
   int playing = 0;
   bool paused = false;
+  int system_sounds = 0;
 };
 
 class NullHaptics : public Haptics {

@@ -48,7 +48,7 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::chunk(int cue) {
   if (const auto it = chunks_.find(cue); it != chunks_.end()) return it->second.get();
   if (failed_cues_.count(cue) != 0) return nullptr;
-  const std::string path = "Sound/cue" + std::to_string(cue);
+  const std::string path = cue == kSystemCue ? std::string("Sound/system") : "Sound/cue" + std::to_string(cue);
   const std::optional<std::vector<std::byte>> bytes = resources_.read(path);
   Mix_Chunk* loaded = nullptr;
   if (bytes && !bytes->empty()) {
@@ -111,6 +111,8 @@ void SdlAudio::play_cue(int cue) {
   // the pause is then heard on resume.
   if (paused_) pause_channel(channel);
 }
+
+void SdlAudio::play_system_sound() { play_cue(kSystemCue); }
 
 void SdlAudio::on_mix(int channel, void*, int, void* self) {
   if (channel < 0 || channel >= kChannels) return;

@@ -25,6 +25,8 @@ class SdlAudio : public Audio {
   // 512 frames = 10.7 ms: well under a 120 Hz frame pair, and large enough not to underrun on ALSA/Pulse.
   static constexpr int kBufferFrames = 512;
   static constexpr int kChannels = 16;
+  // The system cue shares the cue channels under an id no game cue has.
+  static constexpr int kSystemCue = -1;
 
   SdlAudio(ResourceSource& resources, const Log& log);
   ~SdlAudio() override;
@@ -35,6 +37,7 @@ class SdlAudio : public Audio {
   void play_track(int track) override;
   void stop_tracks() override;
   void set_paused(bool paused) override;
+  void play_system_sound() override;
 
   // False when no device could be opened (then everything is silent).
   bool active() const { return open_; }

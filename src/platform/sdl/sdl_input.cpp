@@ -225,6 +225,15 @@ void SdlInput::handle_button(const SDL_ControllerButtonEvent& e, InputSnapshot& 
   }
 }
 
+bool SdlInput::rumble(int ms) {
+  bool any = false;
+  const auto duration = static_cast<Uint32>(ms > 0 ? ms : 0);
+  for (auto& [id, controller] : controllers_) {
+    if (SDL_GameControllerRumble(controller, 0xA000, 0xC000, duration) == 0) any = true;
+  }
+  return any;
+}
+
 void SdlInput::open_controller(int device_index) {
   SDL_GameController* controller = SDL_GameControllerOpen(device_index);
   if (controller == nullptr) {

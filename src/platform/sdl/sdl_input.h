@@ -36,6 +36,8 @@ class SdlInput {
   SdlInput& operator=(const SdlInput&) = delete;
 
   void handle(const SDL_Event& event, InputSnapshot& input, const PointerSpace& space);
+  // Rumbles every open controller for `ms`; false when none could (no controller, or none rumbles).
+  bool rumble(int ms);
 
  private:
   void press(Key key, uint64_t holder, InputSnapshot& input);

@@ -128,6 +128,7 @@ TEST(SoundParse, ShippedSourcesCoverEveryCueAndTrack) {
     expected.push_back("Sound/cue" + std::to_string(cue) + ".wav");
   }
   for (int track = 1; track <= 9; ++track) expected.push_back("Music/track" + std::to_string(track) + ".ogg");
+  expected.push_back("Sound/system.wav");  // the vibration stand-in without a controller
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(output_paths(set), expected);
   for (const auto& t : set.tracks) {
