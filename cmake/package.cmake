@@ -26,7 +26,9 @@ zentrip_generate(zentrip-sound sound "Synthesising sounds and music")
 if(TARGET zentrip-pak)
   add_custom_command(OUTPUT ${ZENTRIP_PAK}
     COMMAND zentrip-pak build ${PROJECT_SOURCE_DIR}/data/manifest.txt ${PROJECT_SOURCE_DIR}/data ${ZENTRIP_GEN_DIR} ${ZENTRIP_PAK}
-    DEPENDS zentrip-pak ${pak_inputs} ${gen_stamps}
+    COMMAND ${CMAKE_COMMAND} -DPAK=${ZENTRIP_PAK} -DPAK_TOOL=$<TARGET_FILE:zentrip-pak>
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_game_conf.cmake
+    DEPENDS zentrip-pak ${pak_inputs} ${gen_stamps} ${PROJECT_SOURCE_DIR}/cmake/check_game_conf.cmake
     COMMENT "Building zentrip.pak")
   add_custom_target(zentrip_package ALL DEPENDS ${ZENTRIP_PAK})
 endif()

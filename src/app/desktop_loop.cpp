@@ -1,12 +1,15 @@
 // The desktop loop: a real window, measured frame times, keyboard, mouse and controller; optional
 // recording of a replay and the same trace as the headless runner.
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
 #include "app/autoplay.h"
 #include "app/bench_stats.h"
 #include "app/session.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace zentrip::app {
@@ -36,6 +39,12 @@ int run_desktop(Session& session) {
     return 4;
   }
   if (o.fullscreen) video.toggle_fullscreen();
+  // Vibration: a controller rumble, or the system cue when no controller can rumble.
+  std::optional<SdlHaptics> haptics;
+  if (video.input()) {
+    haptics.emplace(*video.input(), app.audio());
+    app.route_haptics(&*haptics);
+  }
   code = session.start(video.output_size(), error);
   if (code != 0) return report_failure(code, error);
   Engine& engine = app.engine();
@@ -91,13 +100,21 @@ int run_desktop(Session& session) {
       const auto frame_end = t0 + std::chrono::microseconds(1000000 / engine.target_frame_rate());
       std::this_thread::sleep_until(frame_end);
     }
-    if (in.window().quit) engine.trace().emit(TraceEvent("quit"));
-    if (in.window().quit || out_of_time) break;
+    const bool quit = in.window().quit || app.quit_requested();
+    if (quit) engine.trace().emit(TraceEvent("quit"));
+    if (quit || out_of_time) break;
   }
+  app.route_haptics(nullptr);
+  app.quit();
   session.write_end();
   if (o.bench) {
     costs.print("window_frame");
     std::printf("peak_rss_kb=%ld\n", peak_rss_kb());
+    if (auto* mixer = dynamic_cast<SdlAudio*>(&app.audio()); mixer && mixer->active()) {
+      const SdlAudio::Latency l = mixer->cue_latency();
+      std::printf("cue_latency: cues=%d mean_ms=%.2f max_ms=%.2f buffer_frames=%d at %d Hz\n", l.samples, l.mean_ms,
+                  l.max_ms, SdlAudio::kBufferFrames, SdlAudio::kFrequency);
+    }
   }
   return 0;
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "menus/opening_screen.h"
+#include "platform/null/fixed_network.h"
+#include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 
@@ -20,10 +22,13 @@ namespace {
 constexpr float kDesignHalfWidth = 5.0f * 16.0f / 9.0f;
 }  // namespace
 
-GameApp::GameApp(const Options& options, const Log& log) : options_(options), log_(log) {}
+GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log) {}
 
 GameApp::~GameApp() {
+  quit();
+  // The game holds the framework's pause switch and trackers: it goes first.
   game_.reset();
+  framework_.reset();
   engine_.reset();
   audio_.reset();
   if (store_) store_->close();
@@ -45,6 +50,30 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
+  // The framework before the game: the game's ad side pauses through it and reports to its trackers.
+  network_ = make_network();
+  FrameworkServices fw;
+  fw.engine = engine_.get();
+  fw.log = &log_;
+  fw.store = store_.get();
+  fw.audio = audio_.get();
+  fw.network = network_.get();
+  fw.files = &files_;
+  fw.package_path = package_path;
+  fw.data_dir = data_dir;
+  fw.platform = options_.platform;
+  fw.language = system_language();
+  fw.app_version = ZENTRIP_VERSION;
+  fw.seed = options_.seed;
+  fw.headless = options_.headless;
+  fw.request_quit = [this] { request_quit(); };
+  // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
+  fw.ad_manager_init = [this] {
+    game_->ad_manager().Init();
+    return true;
+  };
+  fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
+  framework_ = std::make_unique<FrameworkBoot>(fw);
   GameServices services;
   services.engine = engine_.get();
   services.store = store_.get();
@@ -52,8 +81,26 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.haptics = &haptics_;
   services.platform = options_.platform;
   services.app_version = ZENTRIP_VERSION;
+  services.system_language = system_language();
+  services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
+  services.trackers = &framework_->devices().trackers().GetPlugin();
   game_ = std::make_unique<GameContext>(services);
   return true;
+}
+
+std::unique_ptr<Network> GameApp::make_network() const {
+  // Headless runs and replays answer a fixed value, so their traces never depend on the machine; a
+  // recorded window run keeps the answer it started with, which its replay header carries.
+  if (options_.headless || options_.offline) return std::make_unique<FixedNetwork>(!options_.offline);
+  if (!options_.record.empty()) return std::make_unique<FixedNetwork>(PosixNetwork().connected());
+  return std::make_unique<PosixNetwork>();
+}
+
+void GameApp::quit() {
+  if (quit_done_ || !store_) return;
+  quit_done_ = true;
+  if (framework_) framework_->quit();
+  store_->close();
 }
 
 bool GameApp::apply_sets(std::string& error) {
@@ -112,6 +159,8 @@ bool GameApp::start(SizeI screen, std::string& error) {
   }
   if (!game_->load_game_screen(error)) return false;
   apply_anchors();
+  // The framework root first, then the round, in the same frame.
+  framework_->start();
   game_->start(screen);
   return true;
 }

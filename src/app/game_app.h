@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/framework_boot.h"
 #include "app/options.h"
 #include "engine/engine.h"
 #include "framework/resources/package_index.h"
@@ -18,7 +19,8 @@ namespace zentrip::app {
 
 class GameApp {
  public:
-  GameApp(const Options& options, const Log& log);
+  // `log` is the app's: the framework root applies its debug switch to it.
+  GameApp(const Options& options, Log& log);
   ~GameApp();
 
   // Opens the package and the store and builds the game screen. On failure `error` says why and
@@ -29,6 +31,12 @@ class GameApp {
   // The game screen starts with the output size of this moment; false when its layouts are broken.
   bool start(SizeI screen, std::string& error);
   void frame(float dt, int64_t wall_ms);
+  // A normal quit, once: the preferences are saved and the key store checkpointed and closed. The loops
+  // call it when they end (window closed, quit requested, the run's time used up).
+  void quit();
+  // Asks the loop to end after this frame with a normal quit (the compliance kit's quit, for one).
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
 
   // The device language the opening screen sees (--lang, else the locale; headless: English).
   std::string system_language() const;
@@ -38,21 +46,30 @@ class GameApp {
   KvStore& store() { return *store_; }
   ResourceSource& resources() { return *resources_; }
   Audio& audio() { return *audio_; }
+  void route_haptics(Haptics* target) { haptics_.route_to(target); }
+  Network& network() { return *network_; }
+  FrameworkBoot& framework() { return *framework_; }
 
  private:
   void apply_anchors();
+  std::unique_ptr<Network> make_network() const;
 
   const Options& options_;
-  const Log& log_;
+  Log& log_;
   PosixFileSystem files_;
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
   std::unique_ptr<KvStore> store_;
   // The window plays through the mixer; headless runs stay silent (the players still trace).
   std::unique_ptr<Audio> audio_;
-  NullHaptics haptics_;
+  // Silent until the window binds its controllers (headless runs stay silent).
+  RoutedHaptics haptics_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameContext> game_;
+  std::unique_ptr<Network> network_;
+  std::unique_ptr<FrameworkBoot> framework_;
+  bool quit_requested_ = false;
+  bool quit_done_ = false;
 };
 
 }  // namespace zentrip::app

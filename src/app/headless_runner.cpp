@@ -100,11 +100,13 @@ int run_headless(Session& session) {
       engine.trace().emit(TraceEvent("screenshot").add("frame", f).add("ok", ok));
       if (ok) std::printf("screenshot: %s\n", s.file.c_str());
     }
-    if (in.window().quit || (script && script->quit_requested())) {
+    if (in.window().quit || (script && script->quit_requested()) || app.quit_requested()) {
       engine.trace().emit(TraceEvent("quit"));
       break;
     }
   }
+  // The end of the run is a normal quit, whether the script quit or the time ran out.
+  app.quit();
   session.write_end();
   if (o.bench) {
     logic.print("round_logic");

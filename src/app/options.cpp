@@ -33,7 +33,7 @@ std::string usage() {
          "               [--lang NAME] [--platform desktop|android|ios] [--epoch UNIX_SECONDS] [--tz ZONE]\n"
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
          "               [--bench] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] [--package FILE]\n"
-         "               [--trace-tweens] [--dump-frame FRAME:FILE]\n";
+         "               [--trace-tweens] [--dump-frame FRAME:FILE] [--offline]\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -56,6 +56,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     if (a == "--bench") { o.bench = true; continue; }
     if (a == "--trace-tweens") { o.trace_tweens = true; continue; }
     if (a == "--fullscreen") { o.fullscreen = true; continue; }
+    if (a == "--offline") { o.offline = true; continue; }
     if (a == "--help" || a == "-h") { o.help = true; continue; }
     const auto v = need(i, a);
     if (!v) return std::nullopt;

@@ -44,6 +44,7 @@ struct Options {
   bool bench = false;
   std::string renderer = "auto";
   bool fullscreen = false;
+  bool offline = false;  // the device reports no network connection
   bool help = false;
 };
 

@@ -16,7 +16,7 @@ bool ReplayWriter::open(const std::string& path, const ReplayHeader& h) {
   }
   const json head{{"replay", h.format}, {"game", h.game_version}, {"seed", h.seed}, {"dt", h.dt},
                   {"screen", {h.screen.w, h.screen.h}}, {"platform", h.platform}, {"lang", h.lang},
-                  {"epoch_ms", h.epoch_ms}, {"store", store}};
+                  {"epoch_ms", h.epoch_ms}, {"online", h.online}, {"store", store}};
   out_ << head.dump() << '\n';
   return static_cast<bool>(out_);
 }
@@ -63,6 +63,7 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
         header_.platform = j.at("platform").get<std::string>();
         header_.lang = j.at("lang").get<std::string>();
         header_.epoch_ms = j.at("epoch_ms").get<int64_t>();
+        header_.online = j.value("online", true);
         for (const json& e : j.at("store")) {
           StoredEntry s;
           s.key = e.at("k").get<std::string>();

@@ -32,6 +32,7 @@ struct ReplayHeader {
   std::string platform;
   std::string lang;
   int64_t epoch_ms = 0;
+  bool online = true;              // the network answer at start (absent in older files: online)
   std::vector<StoredEntry> store;  // the key store as the run found it
 };
 

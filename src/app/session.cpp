@@ -24,7 +24,13 @@ const char* platform_name(PlatformKind k) {
 
 Session::Session(Options options, std::string argv0) : options_(std::move(options)), argv0_(std::move(argv0)) {}
 
-Session::~Session() { app_.reset(); }
+Session::~Session() {
+  // Tear-down (cancelled delayed calls, a last save) is not part of the run: its lines never reach the
+  // trace, whose listener may already be gone with the loop that set it.
+  if (app_ && app_->engine_ready()) app_->engine().trace().set_writer({});
+  listener_ = nullptr;
+  app_.reset();
+}
 
 void Session::write_line(std::string_view line) {
   if (trace_.is_open()) {
@@ -62,6 +68,7 @@ int Session::prepare(std::string& error) {
     options_.lang = h.lang;
     if (const auto k = parse_platform_kind(h.platform)) options_.platform = *k;
     options_.epoch = h.epoch_ms / 1000;
+    options_.offline = !h.online;
   }
   data_ = std::make_unique<DataDir>(options_.data_dir, options_.headless, error);
   if (!error.empty()) return 2;
@@ -124,6 +131,7 @@ int Session::start(SizeI screen, std::string& error) {
     h.platform = platform_name(options_.platform);
     h.lang = app_->system_language();
     h.epoch_ms = epoch_ms_;
+    h.online = app_->network().connected();
     h.store = stored_entries();
     recorder_ = std::make_unique<ReplayWriter>();
     if (!recorder_->open(options_.record, h)) {
@@ -170,6 +178,8 @@ void Session::write_end() {
                                        .add("Bstop2", m.Bstop2)
                                        .add("time_scale", app_->engine().time_scale()));
   trace_.flush();
+  // The end line is the last one.
+  app_->engine().trace().set_writer({});
 }
 
 }  // namespace zentrip::app

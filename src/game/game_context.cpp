@@ -52,8 +52,7 @@ GameContext::GameContext(const GameServices& services)
       profile_(services.engine->log(), services.engine->trace()),
       settei_(services.platform, services.engine->log(), services.engine->trace()),
       ads_(services.engine->log(), services.engine->trace()),
-      sponsor_(*services.engine,
-               services.set_game_pause ? services.set_game_pause : [this](bool p) { pause_without_framework(p); }),
+      sponsor_(*services.engine, services.set_game_pause),
       round_(links(services, {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_,
                               settei_})),
       gatya_(round_.coin, record_, services.engine->scene()),
@@ -64,19 +63,6 @@ GameContext::GameContext(const GameServices& services)
               ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr, nullptr,
                                  [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
-}
-
-void GameContext::pause_without_framework(bool pause) {
-  // Until the framework's pause switch is bound: the same two effects, time and sound.
-  Engine& e = *s_.engine;
-  if (pause) {
-    if (e.time_scale() != 0.0f) paused_scale_ = e.time_scale();
-    e.set_time_scale(0.0f);
-    s_.audio->set_paused(true);
-  } else {
-    e.set_time_scale(paused_scale_);
-    s_.audio->set_paused(false);
-  }
 }
 
 bool GameContext::load_game_screen(std::string& error) {
@@ -106,7 +92,7 @@ bool GameContext::load_game_screen(std::string& error) {
   round_.bind(objects);
   const Handle sponsor_panel = e.scene().find("Panels/SponsorBreak");
   sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count")});
-  reward_.bind(e.scene().find("Panels/Continue/Count"));
+  reward_.bind(e.scene().find("Panels/Continue/Box/Count"));
   gatya_.bind(objects.coin_label);
   kyara_.bind(objects.preview);
   round_.register_operations();

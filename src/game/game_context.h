@@ -70,8 +70,6 @@ class GameContext {
   ads::GoogleAdsRe& reward() { return reward_; }
 
  private:
-  void pause_without_framework(bool pause);
-
   GameServices s_;
   round::PlayerRecord record_;
   round::RankLetters keisann_;
@@ -90,7 +88,6 @@ class GameContext {
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;
-  float paused_scale_ = 1.0f;
 };
 
 }  // namespace zentrip

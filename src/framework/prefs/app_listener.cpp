@@ -1,8 +1,13 @@
-// The preferences' app listener: one save when the app goes to the background.
-// Quit saves unconditionally; both go through the store's usual skip of unchanged content.
+// The preferences' app listener: saves on a pause notice and when the app goes to the background.
+// Quit saves unconditionally; all go through the store's usual skip of unchanged content.
 #include "framework/prefs/app_listener.h"
 
 namespace zentrip {
+
+void XPlayerStoreAppListener::on_pause(bool paused) {
+  is_pause_ = paused;
+  if (paused) normal_save();
+}
 
 void XPlayerStoreAppListener::on_focus(bool focused) {
   is_focus_ = focused;

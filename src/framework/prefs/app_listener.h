@@ -13,7 +13,8 @@ class XPlayerStoreAppListener {
   void init() { store_.init(); }
   void normal_save() { static_cast<void>(store_.save()); }
 
-  void on_pause(bool paused) { is_pause_ = paused; }
+  // A pause is the last moment the app surely runs: save then (unchanged content writes nothing).
+  void on_pause(bool paused);
   // Focus lost after a pause notice is the app going to the background; a focus loss alone is not.
   void on_focus(bool focused);
   void on_quit() { static_cast<void>(store_.save()); }

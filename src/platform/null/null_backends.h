@@ -25,6 +25,21 @@ class NullAudio : public Audio {
   int system_sounds = 0;
 };
 
+// Passes vibration on to a device that may arrive after the game was built (the window's controllers).
+class RoutedHaptics : public Haptics {
+ public:
+  void route_to(Haptics* target) { target_ = target; }
+  void vibrate(int milliseconds) override {
+    if (target_) target_->vibrate(milliseconds);
+  }
+  void system_sound(int id) override {
+    if (target_) target_->system_sound(id);
+  }
+
+ private:
+  Haptics* target_ = nullptr;
+};
+
 class NullHaptics : public Haptics {
  public:
   void vibrate(int ms) override { vibrations.push_back(ms); }

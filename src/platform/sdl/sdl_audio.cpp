@@ -101,14 +101,16 @@ void SdlAudio::play_cue(int cue) {
   clock.started.store(0);
   clock.requested.store(SDL_GetPerformanceCounter());
   Mix_RegisterEffect(channel, &SdlAudio::on_mix, nullptr, this);
+  // A cue started during the pause is silent until the resume, also in the mixer pass that may run
+  // before the pause below takes hold.
+  Mix_Volume(channel, paused_ ? 0 : MIX_MAX_VOLUME);
   if (Mix_PlayChannel(channel, c, 0) != channel) {
     Mix_UnregisterEffect(channel, &SdlAudio::on_mix);
     clock.requested.store(0);
     return;
   }
   last_channel_ = channel;
-  // Pausing right after the start leaves at most one mixer pass in between; a cue requested during
-  // the pause is then heard on resume.
+  // A cue requested during the pause is heard on resume.
   if (paused_) pause_channel(channel);
 }
 
@@ -149,6 +151,7 @@ void SdlAudio::play_track(int number) {
     Mix_HaltMusic();  // a failed request still replaces what played
     return;
   }
+  if (paused_) Mix_VolumeMusic(0);  // silent until the resume, as the cues
   if (Mix_PlayMusic(t->music.get(), -1) != 0) {
     log_.warning("audio: track " + std::to_string(number) + " does not play (" + Mix_GetError() + ")");
     return;
@@ -167,6 +170,8 @@ void SdlAudio::set_paused(bool paused) {
     pause_channel(-1);
     Mix_PauseMusic();
   } else {
+    Mix_Volume(-1, MIX_MAX_VOLUME);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
     Mix_Resume(-1);
     Mix_ResumeMusic();
   }

@@ -138,10 +138,14 @@ void SdlInput::handle_window(const SDL_WindowEvent& e, InputSnapshot& input) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       w.focus_gained = true;
       break;
+    // Hidden and shown are the phone's background and foreground too; the framework's notice mapper
+    // drops the repeat when a window system sends both halves of a pair.
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
       w.minimised = true;
       break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
       w.restored = true;
       break;
     case SDL_WINDOWEVENT_CLOSE:

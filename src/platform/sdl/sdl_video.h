@@ -31,6 +31,8 @@ class SdlVideo : public VideoInput {
   void toggle_fullscreen() override;
   bool save_png(const DrawList& frame, const std::string& path) override;
   std::string renderer_name() const override;
+  // The window's input devices (controllers rumble through them); null before open().
+  SdlInput* input() { return input_.get(); }
 
  private:
   void close();

@@ -121,10 +121,12 @@ TEST_F(SdlAudioTest, CueServedDuringPauseStartsPausedAndResumes) {
   ASSERT_GE(during, 0);
   EXPECT_EQ(Mix_Paused(before), 1);
   EXPECT_EQ(Mix_Paused(during), 1);
+  EXPECT_EQ(Mix_Volume(during, -1), 0) << "silent also before its pause takes hold";
   audio.set_paused(false);
   EXPECT_EQ(Mix_Paused(before), 0);
   EXPECT_EQ(Mix_Paused(during), 0);
   EXPECT_EQ(Mix_Playing(during), 1);
+  EXPECT_EQ(Mix_Volume(during, -1), MIX_MAX_VOLUME);
 }
 
 TEST_F(SdlAudioTest, TracksLoopReplaceAndStop) {
@@ -133,7 +135,11 @@ TEST_F(SdlAudioTest, TracksLoopReplaceAndStop) {
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   audio.set_paused(true);
   EXPECT_EQ(Mix_PausedMusic(), 1);
+  audio.play_track(1);  // started during the pause: paused and silent until the resume
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
   audio.set_paused(false);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
   audio.play_track(3);  // damaged: silence replaces track 1, logged once
   audio.play_track(3);
   EXPECT_EQ(Mix_PlayingMusic(), 0);

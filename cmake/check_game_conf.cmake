@@ -1,0 +1,27 @@
+# Build step after zentrip.pak is written: the packaged assets/GameConf.json must be a JSON object whose
+# five switches are all present and boolean. On failure the package is removed, so the build stops here
+# and the next build writes it again. Run as: cmake -DPAK=... -DPAK_TOOL=... -P check_game_conf.cmake
+execute_process(COMMAND ${PAK_TOOL} cat ${PAK} assets/GameConf.json
+  OUTPUT_VARIABLE conf ERROR_VARIABLE cat_error RESULT_VARIABLE cat_result)
+set(problem "")
+if(NOT cat_result EQUAL 0)
+  set(problem "not readable from the package: ${cat_error}")
+else()
+  string(JSON kind ERROR_VARIABLE json_error TYPE "${conf}")
+  if(json_error OR NOT kind STREQUAL "OBJECT")
+    set(problem "not a JSON object ${json_error}")
+  endif()
+  foreach(member ShowVorlixAd ShowExternalLinks ShowContact EnableFcm IsCn)
+    if(problem)
+      break()
+    endif()
+    string(JSON kind ERROR_VARIABLE json_error TYPE "${conf}" ${member})
+    if(json_error OR NOT kind STREQUAL "BOOLEAN")
+      set(problem "\"${member}\" is missing or not a boolean")
+    endif()
+  endforeach()
+endif()
+if(problem)
+  file(REMOVE ${PAK})
+  message(FATAL_ERROR "zentrip.pak: assets/GameConf.json ${problem}")
+endif()

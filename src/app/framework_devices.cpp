@@ -1,0 +1,37 @@
+// Building the device side: which id source, which hooks the utility stand-in gets.
+#include "app/framework_devices.h"
+
+#include "platform/desktop_bridge/libuuid_source.h"
+
+namespace zentrip::app {
+
+namespace {
+// Its own stream: a new id never shifts the gameplay or effects sequences.
+constexpr uint64_t kIdStream = 0x5a17e0003ULL;
+
+std::unique_ptr<UuidSource> id_source(bool headless, RandomStream& stream) {
+  if (headless) return std::make_unique<StreamUuidSource>(stream);
+  return std::make_unique<LibuuidSource>();
+}
+}  // namespace
+
+FrameworkDevices::FrameworkDevices(const DeviceSetup& s)
+    : id_stream_(s.seed, kIdStream),
+      uuids_(id_source(s.headless, id_stream_)),
+      assets_(*s.files, s.package_path),
+      checksum_(*s.store, *uuids_, *s.log),
+      // The share sheet, alerts and broadcasts belong to the screens that use them; until they bind them
+      // the stand-in logs each call. Quitting is the app's normal quit.
+      stand_in_(assets_, checksum_, *s.log, DesktopAppInfo{"Zentrip", s.app_version, false},
+                DesktopUtilityHooks{.share = {}, .alert = {}, .broadcast = {}, .quit = s.request_quit}),
+      utils_(*s.store, *uuids_, *s.log, s.platform),
+      core_(bridge_, utils_, *s.log, s.language),
+      analytics_(s.data_dir, *s.log),
+      trackers_(core_, analytics_, *s.log, s.platform),
+      app_rate_(s.platform, *s.log),
+      start_counter_(
+          *s.engine, *s.prefs, app_rate_, [network = s.network] { return network->connected(); }, *s.log) {
+  stand_in_.host_on(bridge_);
+}
+
+}  // namespace zentrip::app

@@ -1,0 +1,74 @@
+// The framework's device side on the desktop: the Java bridge with the utility class's stand-in, the
+// utility calls over it, the analytics sink with the tracker manager, the rating routine and the start
+// counter. Headless runs draw ids from a seeded stream, so their traces stay the same run to run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/trackers/lumakit_tracker_mgr.h"
+#include "engine/random.h"
+#include "framework/device/framework_utils.h"
+#include "framework/device/lk_core_utils.h"
+#include "framework/device/lumakit_app_rate.h"
+#include "framework/device/start_counter.h"
+#include "framework/device/uuid_source.h"
+#include "platform/desktop_bridge/desktop_core_utils.h"
+#include "platform/desktop_bridge/desktop_java_bridge.h"
+#include "platform/desktop_bridge/device_checksum.h"
+#include "platform/desktop_bridge/jsonl_analytics.h"
+#include "platform/desktop_bridge/package_assets.h"
+#include "platform/files.h"
+#include "platform/kv_store.h"
+#include "platform/network.h"
+#include "platform/platform_kind.h"
+
+namespace zentrip::app {
+
+struct DeviceSetup {
+  Engine* engine = nullptr;
+  const Log* log = nullptr;
+  KvStore* store = nullptr;
+  XPlayerStore* prefs = nullptr;
+  Network* network = nullptr;
+  FileSystem* files = nullptr;
+  std::string package_path;
+  std::string data_dir;
+  PlatformKind platform = PlatformKind::Desktop;
+  std::string language;  // the engine's name of the device language
+  std::string app_version;
+  uint64_t seed = 1;
+  bool headless = false;
+  std::function<void()> request_quit;
+};
+
+class FrameworkDevices {
+ public:
+  explicit FrameworkDevices(const DeviceSetup& setup);
+  FrameworkDevices(const FrameworkDevices&) = delete;
+  FrameworkDevices& operator=(const FrameworkDevices&) = delete;
+
+  DesktopJavaBridge& bridge() { return bridge_; }
+  LKCoreUtils& core() { return core_; }
+  FrameworkUtils& utils() { return utils_; }
+  ads::LumakitTrackerMgr& trackers() { return trackers_; }
+  LumakitAppRate& app_rate() { return app_rate_; }
+  StartCounter& start_counter() { return start_counter_; }
+
+ private:
+  RandomStream id_stream_;
+  std::unique_ptr<UuidSource> uuids_;
+  PackageAssets assets_;
+  DeviceChecksum checksum_;
+  DesktopCoreUtils stand_in_;
+  DesktopJavaBridge bridge_;
+  FrameworkUtils utils_;
+  LKCoreUtils core_;
+  JsonlAnalytics analytics_;
+  ads::LumakitTrackerMgr trackers_;
+  LumakitAppRate app_rate_;
+  StartCounter start_counter_;
+};
+
+}  // namespace zentrip::app

@@ -1,0 +1,46 @@
+// The checksum is SHA-256 over a fixed salt and the seed, cut to 128 bits: the seed itself never leaves.
+#include "platform/desktop_bridge/device_checksum.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+#include "framework/device/id_text.h"
+
+namespace zentrip {
+namespace {
+
+constexpr std::string_view kSalt = "zentrip/device-checksum/1:";
+
+bool is_seed(std::string_view s) {
+  return s.size() == 32 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string salted_hash(std::string_view seed) {
+  const std::string input = std::string(kSalt) + std::string(seed);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length < 16) return {};
+  UuidBytes first{};
+  std::copy_n(digest, first.size(), first.begin());
+  return uuid_hex(first);
+}
+
+}  // namespace
+
+std::string DeviceChecksum::value() {
+  if (!value_.empty()) return value_;
+  std::string seed = kv_.get_string(kSeedKey, "");
+  if (!is_seed(seed)) {
+    if (!seed.empty()) log_.warning("device checksum: the stored seed is damaged; making a new one");
+    seed = uuid_hex(uuids_.next_uuid());
+    kv_.set_string(kSeedKey, seed);
+    kv_.flush();  // a second seed after a crash would give the install a second identity
+  }
+  value_ = salted_hash(seed);
+  if (!value_.empty()) log_.info("device checksum: " + ShortId(value_));
+  return value_;
+}
+
+}  // namespace zentrip
