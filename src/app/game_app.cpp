@@ -99,6 +99,7 @@ std::unique_ptr<Network> GameApp::make_network() const {
 void GameApp::quit() {
   if (quit_done_ || !store_) return;
   quit_done_ = true;
+  if (game_) game_->main().save_coins();
   if (framework_) framework_->quit();
   store_->close();
 }

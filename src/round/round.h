@@ -205,6 +205,8 @@ class Round : public Behaviour {
   void TimeEnd();
   void pozudayo();
   void rizaiti();
+  // At quit: the balance in memory reaches coinPP (a round's Exit coins wait in memory until its end).
+  void save_coins();
   // True while the continue offer waits for an answer (its buttons act at most once per offer).
   bool continue_offer_open() const { return offer_open_; }
   void tai();

@@ -94,6 +94,11 @@ void Round::TimeEnd() {
   show(o_.player.defeated, false);
 }
 
+void Round::save_coins() {
+  // An assignment, so a quit after the results or the offer never counts the coins twice.
+  if (l_.record->get_int("coinPP") != coin) l_.record->set_int("coinPP", coin);
+}
+
 void Round::pozudayo() {
   show_runner(o_.player, pouzu == 1 ? o_.player.pose : o_.player.run_b);
 }

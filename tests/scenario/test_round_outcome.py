@@ -78,6 +78,12 @@ class Outcomes(unittest.TestCase):
         self.assertEqual(set(kv(r, "coinPP")[1:]), {41})  # every write after the start stores the same balance
 
 
+    def test_coins_still_in_memory_at_quit_are_saved(self):
+        # A balance the round holds but has not stored yet (set between two landings) survives a quit.
+        r = run(*PLAYER, "--autoplay", script=["at 3 set main.coin 77", "at 3.05 quit"], seconds=8)
+        self.assertEqual(kv(r, "coinPP")[-1], 77)
+
+
 class ContinueOffer(unittest.TestCase):
     def test_offered_from_the_fifth_drop_on_only(self):
         for smuzu, offered in ((4, False), (5, True)):
