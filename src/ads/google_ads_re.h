@@ -17,12 +17,12 @@ namespace zentrip::ads {
 
 // What a paid-out video reaches, bound by the game screen (the ad layer sits below the game).
 struct RewardTargets {
-  std::function<int()> mode;             // main.mode
-  std::function<void()> konnteGo;        // the round's continue
-  std::function<void()> CMgo;            // the idle-coin payout
-  std::function<void()> roulette;        // makes the roulette panel active
+  std::function<int()> mode;               // main.mode
+  std::function<void()> konnteGo;          // the round's continue
+  std::function<void()> CMgo;              // the idle-coin payout
+  std::function<void()> roulette;          // makes the roulette panel active
   std::function<void(int)> request_track;  // Bgm[i] = 1
-  std::function<int()> bgmnow;           // the round's current track
+  std::function<int()> bgmnow;             // the round's current track
 };
 
 class GoogleAdsRe : public Behaviour {

@@ -39,8 +39,8 @@ bool parse(const std::string& s, T& out) {
 
 bool set_net(online::VersusNet& net, const std::string& field, const std::string& value, std::string& error) {
   int v = 0;
-  if (field == "rival") {
-    net.rival = value;
+  if (field == "tjiki") {
+    net.tjiki = value;
     return true;
   }
   const std::size_t dot = field.find('.');

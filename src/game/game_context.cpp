@@ -53,8 +53,8 @@ GameContext::GameContext(const GameServices& services)
       settei_(services.platform, services.engine->log(), services.engine->trace()),
       ads_(services.engine->log(), services.engine->trace()),
       sponsor_(*services.engine, services.set_game_pause),
-      round_(links(services, {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_,
-                              settei_})),
+      round_(links(services,
+                   {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_, settei_})),
       gatya_(round_.coin, record_, services.engine->scene()),
       kyara_(*services.engine),
       sound_(se_, *services.audio, record_, services.engine->trace()),
@@ -63,6 +63,7 @@ GameContext::GameContext(const GameServices& services)
               ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr, nullptr,
                                  [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
+  net_.bind({services.engine, &round_, &record_, &se_, &bgm_, &keisann_, &ads_});
 }
 
 bool GameContext::load_game_screen(std::string& error) {
@@ -79,9 +80,8 @@ bool GameContext::load_game_screen(std::string& error) {
   e.layouts().add_behaviour("FadeController", [this, &e](Handle h, const std::vector<float>& a) {
     return std::make_unique<round::FadeController>(e.scene(), fades_, h, a.empty() ? 0 : static_cast<int>(a[0]));
   });
-  e.layouts().add_behaviour("kaitenn", [&e](Handle h, const std::vector<float>&) {
-    return std::make_unique<round::Spinner>(e.scene(), h);
-  });
+  e.layouts().add_behaviour(
+      "kaitenn", [&e](Handle h, const std::vector<float>&) { return std::make_unique<round::Spinner>(e.scene(), h); });
   e.add_scene(kGameScreen, "layout/game");
   if (!e.load_scene(kGameScreen, error)) return false;
   round::RoundObjects objects;
@@ -98,6 +98,7 @@ bool GameContext::load_game_screen(std::string& error) {
   round_.register_operations();
   kyara_.register_operations();
   sponsor_.register_operations();
+  net_.register_operations();
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Players, &sound_);

@@ -84,7 +84,7 @@ void Round::kigae() {
 }
 
 void Round::kigae2() {
-  aii = l_.net ? l_.net->rival : "hh";
+  aii = l_.net ? l_.net->tjiki : "hh";
   const std::string base = "Pikutori/" + aii;
   SceneGraph& s = e().scene();
   set_texture(s, o_.rival.stand, base + "1");

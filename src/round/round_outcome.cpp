@@ -99,8 +99,6 @@ void Round::save_coins() {
   if (l_.record->get_int("coinPP") != coin) l_.record->set_int("coinPP", coin);
 }
 
-void Round::pozudayo() {
-  show_runner(o_.player, pouzu == 1 ? o_.player.pose : o_.player.run_b);
-}
+void Round::pozudayo() { show_runner(o_.player, pouzu == 1 ? o_.player.pose : o_.player.run_b); }
 
 }  // namespace zentrip::round

@@ -80,8 +80,8 @@ void Round::hundred_results() {
   k.rannku(l_.record->get_int("rank"));
   // Names are the players' own: never markup, whatever they contain. The field's board names are
   // markup already, built around escaped names.
-  std::string list = std::to_string(nokorininn) + " : " + k.ra2 + k.kuu + " " +
-                     escape_markup(l_.record->get_string("name")) + "\n";
+  std::string list =
+      std::to_string(nokorininn) + " : " + k.ra2 + k.kuu + " " + escape_markup(l_.record->get_string("name")) + "\n";
   for (int i = nokorininn + 1; i <= 100; ++i) {
     const int slot = std::clamp(102 - i, 0, static_cast<int>(jyunn.size()) - 1);
     const auto who = static_cast<std::size_t>(std::clamp(jyunn[static_cast<std::size_t>(slot)], 0, 100));
@@ -255,14 +255,22 @@ void Round::sibou2() {
   rebyuhanntei();
   show(r.bonus_notice, false);
   if (revewGo != 0) return;
-  if (Smuzu >= 3 && konn == 0) {
-    if (Smuzu >= 80) innsute += 150;
-    else if (Smuzu >= 60) innsute += 100;
-    else if (Smuzu >= 30) innsute += 50;
-    else if (Smuzu >= 10) innsute += 30;
-    else innsute += 20;
+  // A stage round adds only its own rule's amount (a failed stage takes some back); the bands by
+  // drops survived are for the other modes, where they would otherwise stack on the stage amount.
+  if (mode == kModeStage) {
+    innsute += gosa2 == kStageCleared ? 25 : -10;
+  } else if (Smuzu >= 3 && konn == 0) {
+    if (Smuzu >= 80)
+      innsute += 150;
+    else if (Smuzu >= 60)
+      innsute += 100;
+    else if (Smuzu >= 30)
+      innsute += 50;
+    else if (Smuzu >= 10)
+      innsute += 30;
+    else
+      innsute += 20;
   }
-  if (mode == kModeStage) innsute += gosa2 == kStageCleared ? 25 : -10;
   innti = l_.system_language == "Japanese" ? 80 : 30;
   if (innsute >= innti || l_.record->get_int("tiito") == 1) show(r.bonus_notice, true);
   e().trace().emit(TraceEvent("call").add("op", "main.sibou2").add("innsute", innsute).add("revewGo", revewGo));

@@ -247,6 +247,14 @@ class ReviewAndCoinPanel(unittest.TestCase):
                 self.assertEqual(r.end["innti"], 30)
                 self.assertEqual(bool(shown(r, "Panels/Results/BonusNotice")), after >= 30)
 
+    def test_stage_rounds_add_only_the_stage_amount(self):
+        for kind, after in ((999, 25), (0, -10)):
+            with self.subTest(kind=kind):
+                r = run(*PLAYER, script=["at 0 set main.mode 999", "at 1.2 click main.kuriku",
+                                         "at 1.25 set main.Smuzu 40", f"at 1.3 call main.sibousyori {kind}"],
+                        seconds=3)
+                self.assertEqual(r.end["innsute"], after)
+
     def test_coin_panel_pays_once_and_resets_the_counter(self):
         r = ending(smuzu=30, extra=["at 3.5 call main.konnteNo", "at 5.0 key down Up", "at 6.5 call main.inncoinngo",
                                     "at 6.5 call main.inncoinngo"], seconds=7)

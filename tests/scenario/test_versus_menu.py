@@ -1,0 +1,44 @@
+"""The menu's round starts without a cloud backend: a versus rival of the player's rank, a field of
+filler candidates for 100 players, a round track kept for the rewarded video, and the stop flags."""
+import unittest
+
+from runner import RETURNING, run
+
+UNLOCKED = [*RETURNING, "--set", "tyuuto=5", "--set", "HiScorePP=1", "--set", "rank=4"]
+
+
+class VersusEntry(unittest.TestCase):
+    def test_starts_a_round_against_a_rival_of_the_players_rank(self):
+        r = run(*UNLOCKED, script=["at 1.2 click net.matti"], seconds=2)
+        rival = [e for e in r.of("call", op="net.matti") if "trank" in e]
+        self.assertEqual(len(rival), 1)
+        self.assertEqual(rival[0]["trank"], 4)
+        self.assertTrue(8 <= rival[0]["tdata2"] < 20, rival[0])  # [2r, 5r)
+        self.assertEqual(rival[0]["tjiki"][0], "g")
+        self.assertEqual(r.end["mode"], 1)
+        self.assertEqual(r.end["sutato"], 1)
+        tracks = [e["n"] for e in r.of("track") if e["f"] >= rival[0]["f"]]
+        self.assertEqual(len(tracks), 1)
+        self.assertTrue(2 <= tracks[0] <= 9, tracks)
+
+    def test_entries_wait_while_the_intro_runs(self):
+        r = run(*UNLOCKED, script=["at 0.3 call net.matti", "at 0.3 call net.batoru100", "at 0.3 call net.hitori"],
+                seconds=1)
+        self.assertFalse([e for e in r.of("call") if "trank" in e])
+        self.assertEqual(r.end["sutato"], 0)
+
+
+class HundredEntry(unittest.TestCase):
+    def test_the_filler_field_drops_out_as_the_round_goes_on(self):
+        # The bot starts a solo round as soon as it can, so the entry is taken before the intro.
+        r = run(*UNLOCKED, "--autoplay", script=["at 0 call net.batoru100"], seconds=25)
+        self.assertEqual(r.end["mode"], 100)
+        remaining = [int(e["text"].split("/")[0]) for e in r.of("text", path="Hud/Hundred/Counter1/Text")]
+        self.assertLess(remaining[-1], 100)
+        self.assertEqual(remaining, sorted(remaining, reverse=True))
+        ticker = [e["text"] for e in r.of("text", path="Hud/Ticker/Text") if e["text"]]
+        self.assertTrue(ticker and all("闪避达人" in t for t in ticker), ticker[:3])
+
+
+if __name__ == "__main__":
+    unittest.main()
