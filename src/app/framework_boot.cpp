@@ -37,6 +37,7 @@ DeviceSetup FrameworkBoot::device_setup() {
   d.app_version = s_.app_version;
   d.seed = s_.seed;
   d.headless = s_.headless;
+  d.analytics_ids = s_.analytics_ids;
   d.request_quit = [this] {
     if (s_.request_quit) s_.request_quit();
   };

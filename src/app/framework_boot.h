@@ -43,6 +43,7 @@ struct FrameworkServices {
   uint64_t seed = 1;
   bool headless = false;
   std::function<void()> request_quit;  // a normal quit at the end of this frame
+  ads::AnalyticsIds analytics_ids;     // from the settings file
   BootHook ad_manager_init;            // the game ad manager's Init
   std::function<void()> show_banner;   // the game ad manager's banner
 };

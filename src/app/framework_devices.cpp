@@ -27,7 +27,7 @@ FrameworkDevices::FrameworkDevices(const DeviceSetup& s)
       utils_(*s.store, *uuids_, *s.log, s.platform),
       core_(bridge_, utils_, *s.log, s.language),
       analytics_(s.data_dir, *s.log),
-      trackers_(core_, analytics_, *s.log, s.platform),
+      trackers_(core_, analytics_, *s.log, s.platform, s.analytics_ids),
       app_rate_(s.platform, *s.log),
       start_counter_(
           *s.engine, *s.prefs, app_rate_, [network = s.network] { return network->connected(); }, *s.log) {

@@ -41,6 +41,7 @@ struct DeviceSetup {
   uint64_t seed = 1;
   bool headless = false;
   std::function<void()> request_quit;
+  ads::AnalyticsIds analytics_ids;  // from the settings file; never logged
 };
 
 class FrameworkDevices {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/settings.h"
 #include "menus/opening_screen.h"
 #include "platform/null/fixed_network.h"
 #include "platform/posix/posix_network.h"
@@ -67,6 +68,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.seed = options_.seed;
   fw.headless = options_.headless;
   fw.request_quit = [this] { request_quit(); };
+  const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
+  fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
   fw.ad_manager_init = [this] {
     game_->ad_manager().Init();

@@ -74,9 +74,10 @@ int Session::prepare(std::string& error) {
   if (!error.empty()) return 2;
   if (!options_.fixture.empty() && !data_->copy_fixture(options_.fixture, error)) return 2;
 
-  // The console shows warnings and errors; the trace gets every line.
+  // The console shows warnings and errors, and info lines while the debug log is on; the trace gets
+  // every line.
   log_.set_sink([this](LogLevel level, std::string_view text) {
-    if (level != LogLevel::Info) std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level).data(), static_cast<int>(text.size()), text.data());
+    if (level != LogLevel::Info || log_.debug_output()) std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level).data(), static_cast<int>(text.size()), text.data());
     if (app_ && app_->engine_ready()) {
       app_->engine().trace().emit(TraceEvent("log").add("level", log_level_name(level)).add("text", traced(text)));
     } else {

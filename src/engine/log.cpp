@@ -13,7 +13,6 @@ std::string_view log_level_name(LogLevel level) {
 }
 
 void Log::write(LogLevel level, std::string_view text) const {
-  if (level == LogLevel::Info && !info_enabled_) return;
   if (sink_) sink_(level, text);
 }
 

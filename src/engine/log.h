@@ -20,8 +20,10 @@ class Log {
   explicit Log(Sink sink) : sink_(std::move(sink)) {}
 
   void set_sink(Sink sink) { sink_ = std::move(sink); }
-  // The framework's LogON switch: when off, info lines are dropped; warnings and errors always pass.
-  void set_info_enabled(bool on) { info_enabled_ = on; }
+  // The framework's LogON switch: whether info lines also reach the console. Every line still reaches
+  // the sink, so the trace never depends on it.
+  void set_debug_output(bool on) { debug_output_ = on; }
+  bool debug_output() const { return debug_output_; }
 
   void info(std::string_view text) const;
   void warning(std::string_view text) const;
@@ -30,7 +32,7 @@ class Log {
 
  private:
   Sink sink_;
-  bool info_enabled_ = true;
+  bool debug_output_ = false;
 };
 
 }  // namespace zentrip

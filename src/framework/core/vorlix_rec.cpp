@@ -66,7 +66,7 @@ void VorlixRec::Start() {
   step("ad_manager", ads);
   step("fcm_scheduled",
        guarded("fcm_scheduled", [this] { engine_.delayed().invoke(std::string(kName), kFcmOp, kFcmDelay, object_); }));
-  step("log_switch", guarded("log_switch", [this] { log_.set_info_enabled(LogON); }));
+  step("log_switch", guarded("log_switch", [this] { log_.set_debug_output(LogON); }));
 }
 
 void VorlixRec::fcm() {

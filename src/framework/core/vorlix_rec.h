@@ -63,8 +63,9 @@ class VorlixRec {
   int count() const { return count_; }
   Handle scene_object() const { return object_; }
 
-  // The engine's debug log switch, a scene setting; on by default in this build.
-  bool LogON = true;
+  // The engine's debug log switch, a scene setting: info lines on the console. Off in a player's build;
+  // the trace keeps every line either way.
+  bool LogON = false;
 
  private:
   void step(std::string_view name, StepOutcome outcome);

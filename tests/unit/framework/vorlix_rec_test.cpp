@@ -185,13 +185,15 @@ TEST(VorlixRecTest, ASecondStartInitialisesNothingAgain) {
 TEST(VorlixRecTest, LogOnIsAppliedAtStartUpOnly) {
   RootFixture f;
   VorlixRec root(f.engine, f.log, f.registry, f.system, f.prefs, f.recording_hooks());
-  root.LogON = false;
+  root.LogON = true;
   root.Start();
+  EXPECT_TRUE(f.log.debug_output());
+  f.log.set_debug_output(false);
   root.DebugLogStart();  // too late: start-up is over
+  EXPECT_FALSE(f.log.debug_output());
+  // The switch is the console's only: every line still reaches the sink (and so the trace).
   f.log.info("info after start");
-  f.log.warning("warning after start");
-  EXPECT_EQ(f.count_log(LogLevel::Info, "after start"), 0);
-  EXPECT_EQ(f.count_log(LogLevel::Warning, "after start"), 1);
+  EXPECT_EQ(f.count_log(LogLevel::Info, "after start"), 1);
 }
 
 TEST(VorlixRecTest, TheRootObjectSurvivesASceneLoadAndTheRefocusBindingLeavesWithTheRoot) {

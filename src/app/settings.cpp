@@ -1,0 +1,65 @@
+// Reading the settings file.
+#include "app/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace zentrip::app {
+
+namespace {
+using nlohmann::json;
+
+// A string member, or empty; a member of another type is logged and ignored.
+std::string text_member(const json& obj, const char* key, const std::string& where, const Log& log) {
+  const auto it = obj.find(key);
+  if (it == obj.end()) return {};
+  if (!it->is_string()) {
+    log.warning("settings: " + where + "." + key + " is not a text; it keeps its built-in value");
+    return {};
+  }
+  return it->get<std::string>();
+}
+}  // namespace
+
+std::string settings_path(const std::string& given, bool headless) {
+  if (!given.empty()) return given;
+  if (headless) return {};
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/zentrip/settings.json";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.config/zentrip/settings.json";
+  return {};
+}
+
+Settings load_settings(const std::string& path, const Log& log) {
+  Settings s;
+  if (path.empty()) return s;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return s;
+  std::stringstream text;
+  text << in.rdbuf();
+  json doc;
+  try {
+    doc = json::parse(text.str());
+  } catch (const json::parse_error& e) {
+    log.warning("settings: " + path + " is not valid JSON (byte " + std::to_string(e.byte) +
+                "); every setting keeps its built-in value");
+    return s;
+  }
+  if (!doc.is_object()) {
+    log.warning("settings: " + path + " is not a JSON object; every setting keeps its built-in value");
+    return s;
+  }
+  if (const auto a = doc.find("analytics"); a != doc.end()) {
+    if (a->is_object()) {
+      s.analytics_app_id = text_member(*a, "app_id", "analytics", log);
+      s.analytics_channel_id = text_member(*a, "channel_id", "analytics", log);
+    } else {
+      log.warning("settings: analytics is not an object; it keeps its built-in values");
+    }
+  }
+  return s;
+}
+
+}  // namespace zentrip::app

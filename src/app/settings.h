@@ -1,0 +1,25 @@
+// The player's settings file (settings.json): addresses, keys and back ends that do not ship in the
+// package. Every value is optional; what is missing keeps its built-in value. A broken file is logged
+// and changes nothing.
+#pragma once
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace zentrip::app {
+
+struct Settings {
+  // The analytics service's real ids; the package carries placeholders only.
+  std::string analytics_app_id;
+  std::string analytics_channel_id;
+};
+
+// Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.
+Settings load_settings(const std::string& path, const Log& log);
+
+// --config, else $XDG_CONFIG_HOME/zentrip/settings.json (or ~/.config/...). Headless runs read only an
+// explicit --config, so a machine's own settings never reach a test's trace.
+std::string settings_path(const std::string& given, bool headless);
+
+}  // namespace zentrip::app
