@@ -30,6 +30,7 @@ DeviceSetup FrameworkBoot::device_setup() {
   d.prefs = &prefs_;
   d.network = s_.network;
   d.files = s_.files;
+  d.resources = s_.resources;
   d.package_path = s_.package_path;
   d.data_dir = s_.data_dir;
   d.platform = s_.platform;

@@ -35,6 +35,7 @@ struct FrameworkServices {
   Audio* audio = nullptr;
   Network* network = nullptr;
   FileSystem* files = nullptr;  // reads the package's assets
+  ResourceSource* resources = nullptr;
   std::string package_path;
   std::string data_dir;  // the preferences file lives here (the private files directory)
   PlatformKind platform = PlatformKind::Desktop;

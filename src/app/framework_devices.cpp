@@ -30,8 +30,19 @@ FrameworkDevices::FrameworkDevices(const DeviceSetup& s)
       trackers_(core_, analytics_, *s.log, s.platform, s.analytics_ids),
       app_rate_(s.platform, *s.log),
       start_counter_(
-          *s.engine, *s.prefs, app_rate_, [network = s.network] { return network->connected(); }, *s.log) {
+          *s.engine, *s.prefs, app_rate_, [network = s.network] { return network->connected(); }, *s.log),
+      // A screenshot is the scene as the screen shows it now, drawn off-screen (a window is not needed).
+      capture_(*s.resources, *s.log,
+               [engine = s.engine] {
+                 DrawList frame;
+                 engine->render(engine->output_size(), frame);
+                 return frame;
+               }),
+      image_files_(*s.log),
+      share_(*s.engine, capture_, image_files_, core_, *s.log, s.data_dir) {
   stand_in_.host_on(bridge_);
+  // The share screens call it by name (the results' share button, the new-character share).
+  s.engine->ops().add("LumakitNativeShare", "ShareScreenShot", [this] { share_.ShareScreenShot("", "", ""); });
 }
 
 }  // namespace zentrip::app

@@ -12,6 +12,7 @@
 #include "framework/device/framework_utils.h"
 #include "framework/device/lk_core_utils.h"
 #include "framework/device/lumakit_app_rate.h"
+#include "framework/device/lumakit_native_share.h"
 #include "framework/device/start_counter.h"
 #include "framework/device/uuid_source.h"
 #include "platform/desktop_bridge/desktop_core_utils.h"
@@ -23,6 +24,7 @@
 #include "platform/kv_store.h"
 #include "platform/network.h"
 #include "platform/platform_kind.h"
+#include "platform/sdl/sdl_screen_capture.h"
 
 namespace zentrip::app {
 
@@ -33,6 +35,7 @@ struct DeviceSetup {
   XPlayerStore* prefs = nullptr;
   Network* network = nullptr;
   FileSystem* files = nullptr;
+  ResourceSource* resources = nullptr;  // what a screenshot draws with
   std::string package_path;
   std::string data_dir;
   PlatformKind platform = PlatformKind::Desktop;
@@ -56,6 +59,7 @@ class FrameworkDevices {
   ads::LumakitTrackerMgr& trackers() { return trackers_; }
   LumakitAppRate& app_rate() { return app_rate_; }
   StartCounter& start_counter() { return start_counter_; }
+  LumakitNativeShare& share() { return share_; }
 
  private:
   RandomStream id_stream_;
@@ -70,6 +74,9 @@ class FrameworkDevices {
   ads::LumakitTrackerMgr trackers_;
   LumakitAppRate app_rate_;
   StartCounter start_counter_;
+  SdlScreenCapture capture_;
+  SdlImageFiles image_files_;
+  LumakitNativeShare share_;
 };
 
 }  // namespace zentrip::app

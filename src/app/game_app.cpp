@@ -60,6 +60,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.audio = audio_.get();
   fw.network = network_.get();
   fw.files = &files_;
+  fw.resources = resources_.get();
   fw.package_path = package_path;
   fw.data_dir = data_dir;
   fw.platform = options_.platform;

@@ -98,7 +98,7 @@ TraceEvent& TraceEvent::add_raw(std::string_view k, std::string_view json) {
 }
 
 void Trace::emit(const TraceEvent& e) {
-  if (!writer_ || muted_) return;
+  if (!writer_ || muted_ > 0) return;
   std::string line = "{\"f\":" + std::to_string(frame_) + ",\"t\":" + format_double(time_) + ",\"ev\":\"" +
                      e.kind() + "\"" + e.body() + "}";
   writer_(line);

@@ -40,10 +40,11 @@ class Trace {
   using Writer = std::function<void(std::string_view line)>;
 
   void set_writer(Writer w) { writer_ = std::move(w); }
-  bool enabled() const { return static_cast<bool>(writer_) && !muted_; }
+  bool enabled() const { return static_cast<bool>(writer_) && muted_ == 0; }
   // Drawing is output, not game state: what it logs never reaches the trace, so a replay that does
   // not draw gives the same trace as the window that did.
-  void set_muted(bool on) { muted_ = on; }
+  // Nests: a drawing pass inside another muted stretch keeps the outer one muted.
+  void set_muted(bool on) { muted_ += on ? 1 : (muted_ > 0 ? -1 : 0); }
   void set_clock(uint64_t frame, double game_time) {
     frame_ = frame;
     time_ = game_time;
@@ -59,7 +60,7 @@ class Trace {
   uint64_t frame_ = 0;
   double time_ = 0.0;
   bool tweens_ = false;
-  bool muted_ = false;
+  int muted_ = 0;
 };
 
 }  // namespace zentrip

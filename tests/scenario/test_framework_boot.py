@@ -71,6 +71,16 @@ class FrameworkBoot(unittest.TestCase):
         self.assertEqual(self.r.lines, again.lines)
 
 
+class ScreenshotShare(unittest.TestCase):
+    def test_the_share_writes_a_jpeg_under_datas_and_keeps_drawing_off_the_trace(self):
+        with tempfile.TemporaryDirectory() as data:
+            r = run(script=["at 1 call LumakitNativeShare.ShareScreenShot"], seconds=2, data_dir=data)
+            with open(os.path.join(data, "datas", "screencapture.jpg"), "rb") as f:
+                self.assertEqual(f.read(3), b"\xff\xd8\xff")  # a JPEG's start-of-image marker
+        self.assertIn("screenshot written: screencapture.jpg", [e["text"] for e in r.of("log")])
+        self.assertFalse([line for line in r.lines if "/usr/" in line])  # no font file of this machine
+
+
 def read_prefs(data_dir):
     """The preferences file's payload: after "SAVE", "DATA", the CRC and the length."""
     with open(os.path.join(data_dir, "xplayerstore.sav"), "rb") as f:

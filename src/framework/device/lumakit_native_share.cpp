@@ -53,7 +53,15 @@ void LumakitNativeShare::start(std::string_view title, std::string_view desc, st
 }
 
 bool LumakitNativeShare::write_image() {
-  std::optional<RgbaImage> image = given_ ? std::move(given_) : capture_.capture();
+  std::optional<RgbaImage> image;
+  if (given_) {
+    image = std::move(given_);
+  } else {
+    // What drawing logs (fonts found, glyphs missing) is the machine's, not game state: off the trace.
+    engine_.trace().set_muted(true);
+    image = capture_.capture();
+    engine_.trace().set_muted(false);
+  }
   given_.reset();
   if (!image || !image->well_formed()) {
     log_.error("[LumakitNativeShare] no screenshot to share");
