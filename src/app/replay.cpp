@@ -27,6 +27,7 @@ void ReplayWriter::frame(const ReplayFrame& f) {
   for (const PointerEvent& p : f.pointers) {
     in.push_back({p.kind == PointerEvent::Kind::Press ? "pp" : "pr", p.pointer, p.pos.x, p.pos.y});
   }
+  if (f.scroll != 0) in.push_back({"sc", f.scroll});
   const WindowEvents& w = f.window;
   const std::pair<bool, const char*> flags[] = {{w.resized, "rs"}, {w.focus_lost, "fl"}, {w.focus_gained, "fg"},
                                                {w.minimised, "mn"}, {w.restored, "re"}, {w.quit, "q"}};
@@ -85,6 +86,8 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
         } else if (t == "pp" || t == "pr") {
           f.pointers.push_back({t == "pp" ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, ev.at(1).get<int>(),
                                 {ev.at(2).get<float>(), ev.at(3).get<float>()}});
+        } else if (t == "sc") {
+          f.scroll += ev.at(1).get<int>();
         } else if (t == "rs") f.window.resized = true;
         else if (t == "fl") f.window.focus_lost = true;
         else if (t == "fg") f.window.focus_gained = true;
@@ -110,6 +113,7 @@ void capture_frame(const InputSnapshot& in, const std::array<bool, kKeyCount>& h
     if (!in.went_down(k) && !in.went_up(k) && in.held(k) != held_before[i]) f.keys.emplace_back(k, in.held(k));
   }
   f.pointers = in.pointer_events();
+  f.scroll = in.scroll();
   f.window = in.window();
 }
 
@@ -118,6 +122,7 @@ void apply_frame(const ReplayFrame& f, InputSnapshot& in) {
     if (down) in.key_down(k); else in.key_up(k);
   }
   for (const PointerEvent& p : f.pointers) in.pointer(p);
+  if (f.scroll != 0) in.add_scroll(f.scroll);
   in.window_events() = f.window;
 }
 

@@ -42,6 +42,7 @@ struct ReplayFrame {
   int64_t wall_ms = 0;
   std::vector<std::pair<Key, bool>> keys;  // down = true
   std::vector<PointerEvent> pointers;
+  int scroll = 0;  // wheel notches
   WindowEvents window;
 };
 

@@ -81,6 +81,14 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     a.text = w[i + 2];
     return a.target.find('.') != std::string::npos;
   }
+  if (verb == "wheel" && left == 2) {
+    // Wheel notches: positive away from the player ("wheel -3" scrolls a list down).
+    a.kind = K::Wheel;
+    a.a = 0;
+    const std::string& n = w[i + 1];
+    const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), a.a);
+    return ec == std::errc{} && p == n.data() + n.size();
+  }
   if (verb == "call" && (left == 2 || left == 3)) {
     // A fixture: runs a named operation as a button or a timed call would ("call main.sibousyori 999").
     a.kind = K::Call;

@@ -8,6 +8,7 @@ void InputSnapshot::begin_frame() {
   up_.fill(false);
   pointers_.clear();
   text_.clear();
+  scroll_ = 0;
   window_ = WindowEvents{};
 }
 

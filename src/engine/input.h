@@ -39,6 +39,8 @@ class InputSnapshot {
   bool went_up(Key k) const { return up_[index(k)]; }
   const std::vector<PointerEvent>& pointer_events() const { return pointers_; }
   const std::string& text_typed() const { return text_; }
+  // Wheel notches this frame: positive away from the player (towards the top of a list).
+  int scroll() const { return scroll_; }
   const WindowEvents& window() const { return window_; }
 
   // Back-end side.
@@ -47,6 +49,7 @@ class InputSnapshot {
   void key_up(Key k);
   void pointer(PointerEvent e) { pointers_.push_back(e); }
   void type_text(const std::string& t) { text_ += t; }
+  void add_scroll(int notches) { scroll_ += notches; }
   WindowEvents& window_events() { return window_; }
   void release_all();  // focus loss: every held key is let go
 
@@ -57,6 +60,7 @@ class InputSnapshot {
   std::array<bool, kKeyCount> up_{};
   std::vector<PointerEvent> pointers_;
   std::string text_;
+  int scroll_ = 0;
   WindowEvents window_;
 };
 

@@ -141,9 +141,10 @@ class Round : public Behaviour {
   int innti = 0;
   int pureisuu = 0;
   int syokikioku = 0;
-  // The 100-player results list: every line, and the content size the list scrolls over.
+  // The 100-player results list: every line, the content size it scrolls over, and the first line shown.
   std::string hundred_list;
   Vec2 list_content{};
+  int list_top = 0;
   std::vector<std::pair<int, int>> _charaDataList;
 
   explicit Round(RoundLinks links) : l_(std::move(links)) {}
@@ -264,6 +265,8 @@ class Round : public Behaviour {
   bool restart_refused() const;
   void show_defeated(RunnerObjects& r);
   void hundred_results();
+  // Moves the results list by `lines` (positive: down the list) within its ends, and shows it.
+  void scroll_list(int lines);
   void title_results();
   std::string pose_frame() const;
   void set_picture(const std::string& texture);

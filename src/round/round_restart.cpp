@@ -18,6 +18,10 @@ constexpr float kStageCleared = 999.0f;
 
 void Round::dead_frame() {
   const InputSnapshot& in = e().input();
+  // The wheel walks the 100-player list while the results are up (three lines a notch).
+  if (in.scroll() != 0 && mode == kModeHundred && e().scene().active_in_hierarchy(o_.results.panel)) {
+    scroll_list(-3 * in.scroll());
+  }
   const bool up = in.went_down(Key::Up);
   const bool del = in.went_down(Key::Delete);
   if (!up && !del) return;

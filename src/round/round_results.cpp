@@ -1,6 +1,8 @@
 // The results: score and title, the saved best and coins, the 100-player placement and list, the
 // panel's entrance, the review check and the coin panel counter.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/markup.h"
@@ -89,19 +91,29 @@ void Round::hundred_results() {
     log(std::to_string(i) + " : " + name);
     list += std::to_string(i) + " : " + name + "\n";
   }
-  // The list opens at its top: the panel shows its first lines, the rest stays in the content.
+  // The list opens at its top; the wheel moves it over the rest.
   hundred_list = list;
   list_content = {237.0f, 250.0f + 24.0f * static_cast<float>(100 - nokorininn)};
-  std::size_t end = 0;
-  for (int line = 0; line < kListVisibleLines; ++line) {
-    const std::size_t nl = list.find('\n', end);
-    if (nl == std::string::npos) {
-      end = list.size();
-      break;
-    }
-    end = nl + 1;
+  list_top = 0;
+  scroll_list(0);
+}
+
+void Round::scroll_list(int lines) {
+  std::vector<std::string_view> rows;
+  const std::string_view all = hundred_list;
+  for (std::size_t at = 0; at < all.size();) {
+    const std::size_t nl = all.find('\n', at);
+    const std::size_t end = nl == std::string_view::npos ? all.size() : nl + 1;
+    rows.push_back(all.substr(at, end - at));
+    at = end;
   }
-  set_text(r.list_text, list.substr(0, end));
+  const int last_top = std::max(0, static_cast<int>(rows.size()) - kListVisibleLines);
+  list_top = std::clamp(list_top + lines, 0, last_top);
+  std::string shown;
+  for (int i = list_top; i < std::min(static_cast<int>(rows.size()), list_top + kListVisibleLines); ++i) {
+    shown += rows[static_cast<std::size_t>(i)];
+  }
+  set_text(o_.results.list_text, shown);
 }
 
 void Round::title_results() {

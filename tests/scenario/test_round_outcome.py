@@ -209,6 +209,13 @@ class HundredPlayers(unittest.TestCase):
         self.assertEqual(listing[0], "98 : <Color=#45a732ff>C+</color>  &lt;b&gt;Eve&lt;/b&gt;")
         self.assertEqual(len(listing), 3)  # the player, then the two who dropped out before
 
+    def test_the_wheel_walks_the_list_within_its_ends(self):
+        r = self.field(50, extra=["at 2.5 wheel -2", "at 2.6 wheel -20", "at 2.7 wheel 30"])
+        firsts = [t.split(" : ")[0] for t in texts(r, "Panels/Results/Hundred/List")]
+        # 51 lines, ten shown: the top, six lines down, the last ten (91..100), the top again.
+        self.assertEqual(firsts, ["50", "56", "91", "50"])
+        self.assertTrue(all(len(t.splitlines()) == 10 for t in texts(r, "Panels/Results/Hundred/List")))
+
 
 class ReviewAndCoinPanel(unittest.TestCase):
     def test_review_rewards(self):

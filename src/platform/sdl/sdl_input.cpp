@@ -271,6 +271,10 @@ void SdlInput::handle(const SDL_Event& event, InputSnapshot& input, const Pointe
     case SDL_TEXTINPUT:
       input.type_text(event.text.text);
       break;
+    case SDL_MOUSEWHEEL:
+      // "Natural" scrolling reports the wheel flipped; the list should move the way the finger does.
+      input.add_scroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       handle_mouse(event.button, input, space);
