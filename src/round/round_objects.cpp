@@ -50,7 +50,7 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   title_logo = b("Menu/Board/TitleLogo");
   start_board = b("Hud/StartBoard");
   big_counter = b("Hud/BigCounter");
-  best_score = b("Menu/Board/BestScore");
+  best_score = b("Menu/Board/TitleLogo/BestScore");
   version = b("Menu/Board/Version");
   coin_label = b("Hud/Coins/Label");
   for (int i = 1; i <= 5; ++i) markers[static_cast<std::size_t>(i)] = b("Hud/Markers/M" + std::to_string(i));
