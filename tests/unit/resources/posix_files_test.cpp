@@ -6,22 +6,24 @@
 #include <fstream>
 
 #include "platform/posix/posix_files.h"
+#include "unit/kv/kv_test_support.h"
 
 namespace zentrip {
 namespace {
 
 class PosixFiles : public ::testing::Test {
  protected:
+  // A folder of its own: the tests run as parallel processes, and a shared one was removed under a
+  // neighbour's feet.
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "zentrip_posix_files";
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
     std::ofstream(dir_ / "ten.bin", std::ios::binary) << "0123456789";
     std::ofstream(dir_ / "empty.bin", std::ios::binary).flush();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string path(const char* name) const { return (dir_ / name).string(); }
 
+  kvtest::ScratchDir scratch_;
   std::filesystem::path dir_;
 };
 
