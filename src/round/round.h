@@ -141,9 +141,9 @@ class Round : public Behaviour {
   int innti = 0;
   int pureisuu = 0;
   int syokikioku = 0;
-  // The 100-player results list: every line, the content size it scrolls over, and the first line shown.
+  // The 100-player results list: every line, and the first of the ten shown (the list scrolls by lines,
+  // so it needs no content size in units).
   std::string hundred_list;
-  Vec2 list_content{};
   int list_top = 0;
   std::vector<std::pair<int, int>> _charaDataList;
 

@@ -93,7 +93,6 @@ void Round::hundred_results() {
   }
   // The list opens at its top; the wheel moves it over the rest.
   hundred_list = list;
-  list_content = {237.0f, 250.0f + 24.0f * static_cast<float>(100 - nokorininn)};
   list_top = 0;
   scroll_list(0);
 }
