@@ -255,6 +255,8 @@ class Round : public Behaviour {
   void set_world_x(Handle h, float x);
   void set_world_y(Handle h, float y);
   void move_to(Handle h, Vec3 to, bool x, bool y, float duration, float delay = 0.0f);
+  // Jumps to `from` on the given axes and moves back to where the object stands.
+  void move_from(Handle h, Vec3 from, bool x, bool y, float duration);
   void shake(Handle h, Vec3 amount, float duration);
   void punch(Handle h, float amount, float duration, float delay = 0.0f);
   void invoke(const std::string& op, float delay);

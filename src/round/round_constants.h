@@ -23,6 +23,12 @@ inline constexpr int kOutcomeLastStanding = 100;
 inline constexpr int kOutcomeStageFailed = 0;
 inline constexpr int kOutcomeStageCleared = 999;
 
+// gosa2 after a death: the outcome marker (any other value is the rival's distance).
+inline constexpr float kMarkerVersusWin = 4649.0f;
+inline constexpr float kMarkerDraw = 1944.0f;
+inline constexpr float kMarkerStageCleared = 999.0f;
+inline constexpr float kMarkerStageFailed = 0.0f;
+
 // Distances before the first landing and for a missing second space.
 inline constexpr float kNoLanding = 9999.0f;
 inline constexpr float kNoSecondSpace = 99999.0f;

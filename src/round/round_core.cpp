@@ -171,6 +171,15 @@ void Round::move_to(Handle h, Vec3 to, bool x, bool y, float duration, float del
   e().tweens().start(h, t);
 }
 
+void Round::move_from(Handle h, Vec3 from, bool x, bool y, float duration) {
+  TweenSpec t;
+  t.kind = TweenKind::MoveFrom;
+  t.value = from;
+  t.axes = {x, y, false};
+  t.duration = duration;
+  e().tweens().start(h, t);
+}
+
 void Round::shake(Handle h, Vec3 amount, float duration) {
   TweenSpec t;
   t.kind = TweenKind::Shake;

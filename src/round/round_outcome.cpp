@@ -22,9 +22,9 @@ void Round::sibousyori(int kind) {
     invoke("konnte", 0.5f);
     return;
   }
-  if (kind == kOutcomeRivalCrushed || kind == kOutcomeBothCrushed) gosa2 = 4649.0f;
-  if (kind == kOutcomeBothCrushed) gosa2 = 1944.0f;
-  if (mode == kModeStage) gosa2 = kind == kOutcomeStageCleared ? 999.0f : 0.0f;
+  if (kind == kOutcomeRivalCrushed || kind == kOutcomeBothCrushed) gosa2 = kMarkerVersusWin;
+  if (kind == kOutcomeBothCrushed) gosa2 = kMarkerDraw;
+  if (mode == kModeStage) gosa2 = kind == kOutcomeStageCleared ? kMarkerStageCleared : kMarkerStageFailed;
   log("i:" + std::to_string(kind));
   log("gosa2:" + format_float(gosa2));
   hyouka();

@@ -12,10 +12,6 @@
 
 namespace zentrip::round {
 
-namespace {
-constexpr float kStageCleared = 999.0f;
-}  // namespace
-
 void Round::dead_frame() {
   const InputSnapshot& in = e().input();
   // The wheel walks the 100-player list while the results are up (three lines a notch).
@@ -64,19 +60,12 @@ void Round::risuta2() {
 void Round::risuta2b() {
   Bstop = 1;
   SceneGraph& s = e().scene();
-  TweenSpec t;
-  t.kind = TweenKind::MoveFrom;
-  t.duration = 0.3f;
-  if (gosa2 == kStageCleared) {
+  if (gosa2 == kMarkerStageCleared) {
     s.set_world_position(o_.stage_object, {syokiPoint[4].x, syokiPoint[4].y, 0});
-    t.value = {-40.0f, 0, 0};
-    t.axes = Axes::only_x();
-    e().tweens().start(o_.stage_objects[1], t);
+    move_from(o_.stage_objects[1], {-40.0f, 0, 0}, true, false, 0.3f);
   } else {
     s.set_world_position(o_.stage_object, {syokiPoint[3].x, syokiPoint[3].y, 0});
-    t.value = {0, 14.0f, 0};
-    t.axes = Axes::only_y();
-    e().tweens().start(o_.stage_object, t);
+    move_from(o_.stage_object, {0, 14.0f, 0}, false, true, 0.3f);
   }
   invoke("risuta3", 0.3f);
 }
@@ -90,7 +79,7 @@ void Round::menumodosi() {
 }
 
 void Round::risuta3() {
-  const bool stage_cleared = mode == kModeStage && gosa2 == kStageCleared;
+  const bool stage_cleared = mode == kModeStage && gosa2 == kMarkerStageCleared;
   Bstop = 0;
   if (mode == kModeStage) {
     menumodosi();

@@ -17,9 +17,6 @@
 namespace zentrip::round {
 
 namespace {
-constexpr float kVersusWin = 4649.0f;
-constexpr float kVersusDraw = 1944.0f;
-constexpr float kStageCleared = 999.0f;
 constexpr int kListVisibleLines = 10;
 }  // namespace
 
@@ -126,15 +123,15 @@ void Round::title_results() {
     set_picture(new_best_ ? pose_frame() : frame + "1");
     badge = 0;
   } else if (mode == kModeStage) {
-    const bool cleared = gosa2 == kStageCleared;
+    const bool cleared = gosa2 == kMarkerStageCleared;
     syou = cleared ? "ステージクリア！" : "クリア失敗！";
     set_picture(cleared ? pose_frame() : frame + "4");
     badge = cleared ? 1 : 2;
-  } else if (gosa2 == kVersusDraw) {
+  } else if (gosa2 == kMarkerDraw) {
     syou = "対戦で引き分け！";
     set_picture("s11");
     badge = 3;
-  } else if (gosa2 == kVersusWin) {
+  } else if (gosa2 == kMarkerVersusWin) {
     syou = "対戦に勝利！！";
     set_picture(pose_frame());
     badge = 4;
@@ -163,8 +160,8 @@ void Round::expkeisann() {
   int rank = rec.get_int("rank");
   set_slider(static_cast<float>(exp), 100.0f);
   show(r.exp_items[5], false);
-  const bool win = gosa2 == kVersusWin;
-  const bool draw = gosa2 == kVersusDraw;
+  const bool win = gosa2 == kMarkerVersusWin;
+  const bool draw = gosa2 == kMarkerDraw;
   {
     // A kill between these writes must not leave a win without its streak, or a rank without its
     // experience: the record and the experience step commit as one.
@@ -227,12 +224,7 @@ void Round::expkeisann() {
 void Round::sibou() {
   ResultsObjects& r = o_.results;
   show(r.panel, true);
-  TweenSpec in;
-  in.kind = TweenKind::MoveFrom;
-  in.value = {0, 14.0f, 0};
-  in.axes = Axes::only_y();
-  in.duration = 0.5f;
-  e().tweens().start(r.panel, in);
+  move_from(r.panel, {0, 14.0f, 0}, false, true, 0.5f);
   cue(cue::kIntro);
   if (mode != kModeSolo || Thosei > 0.2f) set_text(o_.big_counter, "");
   invoke("sibou2", 0.5f);
@@ -259,9 +251,9 @@ void Round::sibou2() {
   show(o_.rival.root, false);
   e().scene().set_world_position(r.celebration, {syokiPoint[5].x, syokiPoint[5].y, 0});
   show(r.tap_hint, true);
-  const bool celebrate = (mode == kModeSolo && new_best_) || (mode == kModeVersus && gosa2 == kVersusWin) ||
+  const bool celebrate = (mode == kModeSolo && new_best_) || (mode == kModeVersus && gosa2 == kMarkerVersusWin) ||
                          (mode == kModeHundred && nokorininn <= 30) ||
-                         (mode == kModeStage && gosa2 == kStageCleared && l_.stage->suteid % 5 == 0);
+                         (mode == kModeStage && gosa2 == kMarkerStageCleared && l_.stage->suteid % 5 == 0);
   if (Bobbing* bob = bobbing_on(e().scene(), r.celebration)) bob->set_enabled(celebrate);
   rebyuhanntei();
   show(r.bonus_notice, false);
@@ -269,7 +261,7 @@ void Round::sibou2() {
   // A stage round adds only its own rule's amount (a failed stage takes some back); the bands by
   // drops survived are for the other modes, where they would otherwise stack on the stage amount.
   if (mode == kModeStage) {
-    innsute += gosa2 == kStageCleared ? 25 : -10;
+    innsute += gosa2 == kMarkerStageCleared ? 25 : -10;
   } else if (Smuzu >= 3 && konn == 0) {
     if (Smuzu >= 80)
       innsute += 150;
@@ -290,9 +282,9 @@ void Round::sibou2() {
 void Round::rebyuhanntei() {
   revewGo = 0;
   const bool android = l_.platform == PlatformKind::Android;
-  const bool failed_stage = mode == kModeStage && gosa2 != kStageCleared;
+  const bool failed_stage = mode == kModeStage && gosa2 != kMarkerStageCleared;
   if (android && !failed_stage) l_.record->set_int("revew", l_.record->get_int("revew") + 1);
-  const bool good = (mode != kModeSolo || Smuzu > 9) && (mode != kModeVersus || gosa2 == kVersusWin) &&
+  const bool good = (mode != kModeSolo || Smuzu > 9) && (mode != kModeVersus || gosa2 == kMarkerVersusWin) &&
                     (mode != kModeHundred || nokorininn <= 50);
   if (l_.record->get_int("revew") >= (android ? 10 : 100) && l_.record->get_int("revewZUMI") == 0 && good) {
     revewGo = 1;

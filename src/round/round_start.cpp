@@ -201,14 +201,7 @@ void Round::drop_in_intro(float from_y, float duration, const char* note) {
   s.set_world_position(o_.floor, {syokiPoint[6].x, syokiPoint[6].y, 0});
   if (note) log(note);
   // ...and the intro objects fall in from above.
-  for (Handle h : o_.intro) {
-    TweenSpec t;
-    t.kind = TweenKind::MoveFrom;
-    t.value = {0, from_y, 0};
-    t.axes = Axes::only_y();
-    t.duration = duration;
-    e().tweens().start(h, t);
-  }
+  for (Handle h : o_.intro) move_from(h, {0, from_y, 0}, false, true, duration);
 }
 
 void Round::tai1() {
