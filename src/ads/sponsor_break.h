@@ -29,7 +29,8 @@ class SponsorBreak : public RewardAdComponent, public Behaviour {
 
   bool IsVideoAdAvaliable() override { return available_; }
   void ShowRewardAd(std::function<void()> success, std::function<void()> fail) override;
-  void RequestReward() override { loaded_requests_ += 1; }
+  // Nothing to load: the break is made on the spot.
+  void RequestReward() override {}
   bool showing() const override { return showing_; }
   void update(float dt, float unscaled_dt) override;
 
@@ -37,7 +38,6 @@ class SponsorBreak : public RewardAdComponent, public Behaviour {
   void close();
   // A test fixture and a setting: no video to show.
   void set_available(bool on) { available_ = on; }
-  int load_requests() const { return loaded_requests_; }
 
  private:
   void finish(bool paid);
@@ -52,7 +52,6 @@ class SponsorBreak : public RewardAdComponent, public Behaviour {
   bool showing_ = false;
   float left_ = 0.0f;
   int shown_count_ = -1;
-  int loaded_requests_ = 0;
 };
 
 }  // namespace zentrip::ads
