@@ -14,11 +14,12 @@
 namespace zentrip {
 
 SdlScreenCapture::SdlScreenCapture(ResourceSource& resources, const Log& log, std::function<DrawList()> frame)
-    : log_(log), frame_(std::move(frame)), offscreen_(resources, log) {}
+    : log_(log), frame_(std::move(frame)), resources_(resources) {}
 
 std::optional<RgbaImage> SdlScreenCapture::capture() {
   if (!frame_) return std::nullopt;
-  SDL_Surface* drawn = offscreen_.render(frame_());
+  if (!offscreen_) offscreen_.emplace(resources_, log_);
+  SDL_Surface* drawn = offscreen_->render(frame_());
   if (drawn == nullptr) return std::nullopt;
   const SurfacePtr rgba(SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {

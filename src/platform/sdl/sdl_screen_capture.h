@@ -24,7 +24,9 @@ class SdlScreenCapture final : public ScreenCapture {
  private:
   const Log& log_;
   std::function<DrawList()> frame_;
-  SdlOffscreen offscreen_;
+  ResourceSource& resources_;
+  // Made at the first capture: most runs never share, and it starts a font system of its own.
+  std::optional<SdlOffscreen> offscreen_;
 };
 
 class SdlImageFiles final : public ImageFiles {
