@@ -2,34 +2,13 @@
 #include "app/fixture_fields.h"
 
 #include <charconv>
-#include <variant>
 
 #include "game/game_context.h"
+#include "round/round_fields.h"
 
 namespace zentrip::app {
 
 namespace {
-
-using IntField = int round::Round::*;
-using FloatField = float round::Round::*;
-
-struct Field {
-  const char* name;
-  std::variant<IntField, FloatField> member;
-};
-
-const Field kRoundFields[] = {
-    {"mode", &round::Round::mode},       {"sutato", &round::Round::sutato},   {"muzu", &round::Round::muzu},
-    {"muzuf", &round::Round::muzuf},     {"muzuf2", &round::Round::muzuf2},   {"tenn", &round::Round::tenn},
-    {"dubleOn", &round::Round::dubleOn}, {"speed", &round::Round::speed},     {"smini", &round::Round::smini},
-    {"smax", &round::Round::smax},       {"exgood", &round::Round::exgood},   {"exbad", &round::Round::exbad},
-    {"coin", &round::Round::coin},       {"combo", &round::Round::combo},     {"comboMax", &round::Round::comboMax},
-    {"konn", &round::Round::konn},       {"Smuzu", &round::Round::Smuzu},     {"ex", &round::Round::ex},
-    {"tyu", &round::Round::tyu},         {"nokorininn", &round::Round::nokorininn}, {"kein", &round::Round::kein},
-    {"time", &round::Round::time},       {"nann", &round::Round::nann},       {"Thosei", &round::Round::Thosei},
-    {"innsute", &round::Round::innsute}, {"innti", &round::Round::innti},     {"pureisuu", &round::Round::pureisuu},
-    {"Bstop2", &round::Round::Bstop2},
-};
 
 template <class T>
 bool parse(const std::string& s, T& out) {
@@ -80,20 +59,8 @@ bool set_fixture_field(GameContext& game, const std::string& name, const std::st
     error = "set " + name + ": only main.FIELD, net.FIELD and ads.video can be set";
     return false;
   }
-  round::Round& r = game.main();
-  for (const Field& f : kRoundFields) {
-    if (field != f.name) continue;
-    if (const IntField* i = std::get_if<IntField>(&f.member)) {
-      int v = 0;
-      if (!parse(value, v)) break;
-      r.*(*i) = v;
-    } else {
-      float v = 0;
-      if (!parse(value, v)) break;
-      r.*(std::get<FloatField>(f.member)) = v;
-    }
-    return true;
-  }
+  const round::RoundField* f = round::find_round_field(field);
+  if (f && round::set_round_field(game.main(), *f, value)) return true;
   error = "set " + name + ": unknown field or bad value \"" + value + "\"";
   return false;
 }

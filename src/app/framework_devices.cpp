@@ -1,7 +1,7 @@
 // Building the device side: which id source, which hooks the utility stand-in gets.
 #include "app/framework_devices.h"
 
-#include "platform/desktop_bridge/libuuid_source.h"
+#include "framework_desktop/libuuid_source.h"
 
 namespace zentrip::app {
 

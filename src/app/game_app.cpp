@@ -113,17 +113,17 @@ bool GameApp::apply_sets(std::string& error) {
     const std::size_t eq = s.find('=');
     std::string key = s.substr(0, eq);
     const std::string value = s.substr(eq + 1);
-    std::optional<round::EntryType> forced;
-    if (key.starts_with("int:")) forced = round::EntryType::Int;
-    if (key.starts_with("str:")) forced = round::EntryType::String;
+    std::optional<state::EntryType> forced;
+    if (key.starts_with("int:")) forced = state::EntryType::Int;
+    if (key.starts_with("str:")) forced = state::EntryType::String;
     if (forced) key = key.substr(4);
-    const round::EntryDef* def = round::lookup_entry(key);
+    const state::EntryDef* def = state::lookup_entry(key);
     if (!def && !forced) {
       error = "--set " + s + ": unknown key \"" + key + "\" (composite keys take int: or str:)";
       return false;
     }
-    const round::EntryType type = forced ? *forced : def->type;
-    if (type == round::EntryType::Int) {
+    const state::EntryType type = forced ? *forced : def->type;
+    if (type == state::EntryType::Int) {
       int32_t v = 0;
       const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
       if (ec != std::errc{} || p != value.data() + value.size()) {

@@ -2,8 +2,11 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <utility>
+#include <variant>
 
 #include "engine/trace_events.h"
+#include "round/round_fields.h"
 
 #ifndef ZENTRIP_VERSION
 #define ZENTRIP_VERSION "0.0.0"
@@ -152,32 +155,14 @@ int report_failure(int code, const std::string& error) {
 void Session::write_end() {
   const round::Round& m = app_->game().main();
   const Clocks& c = app_->engine().clocks();
-  app_->engine().trace().emit_bare(TraceEvent("end")
-                                       .add("frames", c.frame)
-                                       .add("mode", m.mode)
-                                       .add("sutato", m.sutato)
-                                       .add("Smuzu", m.Smuzu)
-                                       .add("ex", m.ex)
-                                       .add("muzu", m.muzu)
-                                       .add("coin", m.coin)
-                                       .add("kein", m.kein)
-                                       .add("combo", m.combo)
-                                       .add("comboMax", m.comboMax)
-                                       .add("nann", m.nann)
-                                       .add("tyu", m.tyu)
-                                       .add("Thosei", m.Thosei)
-                                       .add("px", m.player_x())
-                                       .add("konn", m.konn)
-                                       .add("gosa2", m.gosa2)
-                                       .add("Score", m.Score)
-                                       .add("saku", m.saku)
-                                       .add("innsute", m.innsute)
-                                       .add("innti", m.innti)
-                                       .add("revewGo", m.revewGo)
-                                       .add("pureisuu", m.pureisuu)
-                                       .add("Bstop", m.Bstop)
-                                       .add("Bstop2", m.Bstop2)
-                                       .add("time_scale", app_->engine().time_scale()));
+  TraceEvent end("end");
+  end.add("frames", c.frame);
+  for (const round::RoundField& f : round::round_fields()) {
+    if (!f.end_line) continue;
+    std::visit([&](auto member) { end.add(f.name, m.*member); }, f.member);
+  }
+  end.add("px", m.player_x()).add("time_scale", app_->engine().time_scale());
+  app_->engine().trace().emit_bare(std::move(end));
   trace_.flush();
   // The end line is the last one.
   app_->engine().trace().set_writer({});

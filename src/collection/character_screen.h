@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/handle.h"
+#include "state/screen_links.h"
 
 namespace zentrip {
 class Engine;
@@ -12,15 +13,14 @@ class Engine;
 
 namespace zentrip::collection {
 
-class CharacterScreen {
+class CharacterScreen : public state::CharacterPreview {
  public:
   explicit CharacterScreen(Engine& engine);
   void bind(Handle preview) { preview_ = preview; }
   void register_operations();
 
-  // The letter "0" selects nothing and only bounces the preview.
-  void senntaku(const std::string& letter);
-  void modosi();
+  void senntaku(const std::string& letter) override;
+  void modosi() override;
   void mowait() { mowa_ = 0; }
 
  private:

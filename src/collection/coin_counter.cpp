@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/scene_graph.h"
-#include "round/player_record.h"
+#include "state/player_record.h"
 
 namespace zentrip::collection {
 

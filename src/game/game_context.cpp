@@ -9,15 +9,15 @@ namespace zentrip {
 
 namespace {
 struct Screens {
-  round::PlayerRecord& record;
-  round::SoundRequests& se;
-  round::MusicRequests& bgm;
+  state::PlayerRecord& record;
+  state::SoundRequests& se;
+  state::MusicRequests& bgm;
   collection::CoinCounter& gatya;
   collection::CharacterScreen& kyara;
   round::StageMode& stage;
   online::VersusNet& net;
-  online::CloudProfile& profile;
-  round::RankLetters& keisann;
+  state::CloudProfile& profile;
+  state::RankLetters& keisann;
   round::FadeRequests& fades;
   ads::GameAdManager& ads;
   menus::StoreLinks& settei;
@@ -63,7 +63,7 @@ GameContext::GameContext(const GameServices& services)
               ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr, nullptr,
                                  [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
-  net_.bind({services.engine, &round_, &record_, &se_, &bgm_, &keisann_, &ads_});
+  net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_});
 }
 
 bool GameContext::load_game_screen(std::string& error) {

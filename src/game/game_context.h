@@ -16,11 +16,12 @@
 #include "online/versus_net.h"
 #include "round/audio_players.h"
 #include "round/fade_overlay.h"
-#include "round/player_record.h"
-#include "round/rank_letters.h"
-#include "round/request_arrays.h"
+#include "state/player_record.h"
+#include "state/rank_letters.h"
+#include "state/request_arrays.h"
 #include "round/round.h"
 #include "round/stage_mode.h"
+#include "game/round_starter_binding.h"
 
 namespace zentrip {
 
@@ -58,10 +59,10 @@ class GameContext {
   // The game screen's start: the round measures the screen and prepares the first round.
   void start(SizeI screen);
 
-  round::PlayerRecord& record() { return record_; }
+  state::PlayerRecord& record() { return record_; }
   round::Round& main() { return round_; }
-  round::SoundRequests& se() { return se_; }
-  round::MusicRequests& bgm() { return bgm_; }
+  state::SoundRequests& se() { return se_; }
+  state::MusicRequests& bgm() { return bgm_; }
   online::VersusNet& net() { return net_; }
   round::StageMode& stage() { return stage_; }
   round::MusicPlayer& music() { return music_; }
@@ -71,18 +72,19 @@ class GameContext {
 
  private:
   GameServices s_;
-  round::PlayerRecord record_;
-  round::RankLetters keisann_;
+  state::PlayerRecord record_;
+  state::RankLetters keisann_;
   round::FadeRequests fades_;
   online::OfflineCloudProfile profile_;
   menus::StoreLinks settei_;
   ads::GameAdManager ads_;
   ads::SponsorBreak sponsor_;
-  round::SoundRequests se_;
-  round::MusicRequests bgm_;
+  state::SoundRequests se_;
+  state::MusicRequests bgm_;
   round::StageMode stage_;
   online::VersusNet net_;
   round::Round round_;
+  RoundStarterBinding starter_{round_};
   collection::CoinCounter gatya_;
   collection::CharacterScreen kyara_;
   round::SoundPlayer sound_;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "round/player_record.h"
+#include "state/player_record.h"
 
 namespace zentrip::menus {
 

@@ -8,7 +8,7 @@ namespace zentrip {
 class Log;
 }
 
-namespace zentrip::round {
+namespace zentrip::state {
 class PlayerRecord;
 }
 
@@ -16,13 +16,13 @@ namespace zentrip::menus {
 
 class OpeningScreen {
  public:
-  OpeningScreen(round::PlayerRecord& record, const Log& log) : record_(record), log_(log) {}
+  OpeningScreen(state::PlayerRecord& record, const Log& log) : record_(record), log_(log) {}
   // `system_language` is the name in the engine's system-language list ("French", "Japanese", ...).
   // Returns the scene to load next.
   std::string start(const std::string& system_language);
 
  private:
-  round::PlayerRecord& record_;
+  state::PlayerRecord& record_;
   const Log& log_;
 };
 

@@ -4,11 +4,11 @@
 
 #include "engine/log.h"
 #include "engine/trace.h"
-#include "online/cloud_profile.h"
+#include "state/cloud_profile.h"
 
 namespace zentrip::online {
 
-class OfflineCloudProfile : public CloudProfile {
+class OfflineCloudProfile : public state::CloudProfile {
  public:
   OfflineCloudProfile(const Log& log, Trace& trace) : log_(log), trace_(trace) {}
   void save() override {

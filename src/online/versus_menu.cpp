@@ -2,21 +2,20 @@
 // rival of the player's own rank and a field of filler candidates stand in for its records, drawn the
 // way the search draws them, so the round sees the same kinds of values.
 #include "ads/game_ad_manager.h"
-#include "collection/roster.h"
+#include "state/roster.h"
 #include "engine/engine.h"
 #include "engine/markup.h"
 #include "online/versus_net.h"
-#include "round/player_record.h"
-#include "round/rank_letters.h"
-#include "round/request_arrays.h"
-#include "round/round.h"
+#include "state/player_record.h"
+#include "state/rank_letters.h"
+#include "state/request_arrays.h"
+#include "state/game_numbers.h"
+#include "state/screen_links.h"
 
 namespace zentrip::online {
 
 namespace {
 constexpr const char* kFillerName = "闪避达人";
-constexpr int kFoundCue = 7;
-constexpr int kStartCue = 5;
 }  // namespace
 
 void VersusNet::register_operations() {
@@ -29,10 +28,10 @@ void VersusNet::register_operations() {
 
 void VersusNet::log(const std::string& text) const { l_.engine->log().info(text); }
 
-bool VersusNet::stopped() const { return l_.main->Bstop == 1 || l_.main->Bstop2 == 1; }
+bool VersusNet::stopped() const { return l_.main->held(); }
 
 std::string VersusNet::board_name(int rank, const std::string& name, bool coloured) {
-  round::RankLetters& k = *l_.keisann;
+  state::RankLetters& k = *l_.keisann;
   k.rannku(rank);
   // The board names are markup: the name is someone's own text, so only the letter's colour is a tag.
   // The plain names stay plain; whoever shows them escapes them.
@@ -42,7 +41,7 @@ std::string VersusNet::board_name(int rank, const std::string& name, bool colour
 
 void VersusNet::matti() {
   if (stopped()) return;
-  l_.se->request(kStartCue);
+  l_.se->request(state::cue::kStart);
   l_.ads->ShowBanner();
   go = 0;
   eraend = 0;
@@ -55,20 +54,20 @@ void VersusNet::matti() {
   twin = tlose = tdraw = 0;
   tdata2 = rnd.Range(2 * trank, 5 * trank);
   if (tdata2 <= 2) tdata2 = rnd.Range(2, 9);
-  tjiki = std::string("g") + *collection::kyaradata('g', rnd.Range(0, 8));
+  tjiki = std::string("g") + *state::kyaradata('g', rnd.Range(0, 8));
   l_.record->set_string("maename2", l_.record->get_string("maename"));
   l_.record->set_string("maename", tname);
   go = 1;
-  l_.se->request(kFoundCue);
+  l_.se->request(state::cue::kFound);
   l_.engine->trace().emit(
       TraceEvent("call").add("op", "net.matti").add("trank", trank).add("tdata2", tdata2).add("tjiki", tjiki));
-  l_.main->mode = round::kModeVersus;
+  l_.main->set_mode(state::kModeVersus);
   battlestarat();
 }
 
 void VersusNet::batoru100() {
   if (stopped()) return;
-  l_.se->request(kStartCue);
+  l_.se->request(state::cue::kStart);
   l_.ads->RemoveBanner();
   eraend = 0;
   for (int i = 1; i <= 100; ++i) {
@@ -88,8 +87,8 @@ void VersusNet::batoru100() {
   log("[net] no cloud backend in this build: the field is made of filler candidates");
   go = 1;
   randamu100();
-  l_.se->request(kFoundCue);
-  l_.main->mode = round::kModeHundred;
+  l_.se->request(state::cue::kFound);
+  l_.main->set_mode(state::kModeHundred);
   battlestarat();
 }
 
@@ -123,7 +122,7 @@ void VersusNet::hitori() {
   if (stopped()) return;
   eraend = 0;
   l_.ads->ShowBanner();
-  l_.main->mode = round::kModeSolo;
+  l_.main->set_mode(state::kModeSolo);
   battlestarat();
 }
 
@@ -131,7 +130,7 @@ void VersusNet::battlestarat() {
   if (eraend == 1) return;
   log(std::to_string(l_.record->get_int("rank")));
   log("trank:" + std::to_string(trank));
-  if (l_.main->mode == round::kModeVersus) l_.main->kigae2();
+  if (l_.main->mode() == state::kModeVersus) l_.main->kigae2();
   l_.main->StartSet();
   l_.main->kuriku();
   ma = 0;

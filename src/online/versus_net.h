@@ -3,8 +3,9 @@
 // drawn from the filler candidates the search itself starts from, so every mode is playable offline.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "state/versus_field.h"
 
 namespace zentrip {
 class Engine;
@@ -14,43 +15,29 @@ namespace zentrip::ads {
 class GameAdManager;
 }
 
-namespace zentrip::round {
-class Round;
+namespace zentrip::state {
+class RoundStarter;
 class PlayerRecord;
 class RankLetters;
 struct SoundRequests;
 struct MusicRequests;
-}  // namespace zentrip::round
+}  // namespace zentrip::state
 
 namespace zentrip::online {
 
 struct VersusLinks {
   Engine* engine = nullptr;
-  round::Round* main = nullptr;
-  round::PlayerRecord* record = nullptr;
-  round::SoundRequests* se = nullptr;
-  round::MusicRequests* bgm = nullptr;
-  round::RankLetters* keisann = nullptr;
+  state::RoundStarter* main = nullptr;
+  state::PlayerRecord* record = nullptr;
+  state::SoundRequests* se = nullptr;
+  state::MusicRequests* bgm = nullptr;
+  state::RankLetters* keisann = nullptr;
   ads::GameAdManager* ads = nullptr;
 };
 
-class VersusNet {
+// The rival and the field it finds are the shared VersusField the round reads.
+class VersusNet : public state::VersusField {
  public:
-  // The versus rival.
-  std::string tname;
-  int trank = 0;  // r: the rival's rank number
-  int twin = 0, tlose = 0, tdraw = 0;
-  int tdata2 = 0;            // D: the dodge count up to which the rival lands accurately
-  std::string tjiki = "hh";  // the rival's character identifier
-  int bgmnow = 0;            // the round's music track, restarted after a rewarded video
-  // 100-player field, slots 1..100 (slot 1 is the player). hname and hname2 are markup (the coloured
-  // rank letter) built around escaped player names; hname3 and hname4 are plain text.
-  std::array<std::string, 101> hname{}, hname2{}, hname3{}, hname4{};
-  std::array<int, 101> hrank{}, hrank2{};
-  std::array<int, 101> rara{};  // the dealt marks of the shuffle
-  // Search state.
-  int go = 0, eraend = 0, ma = 0, kisuu = 0;
-
   void bind(const VersusLinks& links) { l_ = links; }
   void register_operations();
 

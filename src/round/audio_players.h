@@ -5,35 +5,35 @@
 #include "engine/behaviour.h"
 #include "engine/trace.h"
 #include "platform/audio.h"
-#include "round/player_record.h"
-#include "round/request_arrays.h"
+#include "state/player_record.h"
+#include "state/request_arrays.h"
 
 namespace zentrip::round {
 
 class SoundPlayer : public Behaviour {
  public:
-  SoundPlayer(SoundRequests& se, Audio& audio, PlayerRecord& record, Trace& trace)
+  SoundPlayer(state::SoundRequests& se, Audio& audio, state::PlayerRecord& record, Trace& trace)
       : se_(se), audio_(audio), record_(record), trace_(trace) {}
   void update(float dt, float unscaled_dt) override;
 
  private:
-  SoundRequests& se_;
+  state::SoundRequests& se_;
   Audio& audio_;
-  PlayerRecord& record_;
+  state::PlayerRecord& record_;
   Trace& trace_;
 };
 
 class MusicPlayer : public Behaviour {
  public:
-  MusicPlayer(MusicRequests& bgm, Audio& audio, PlayerRecord& record, Trace& trace)
+  MusicPlayer(state::MusicRequests& bgm, Audio& audio, state::PlayerRecord& record, Trace& trace)
       : bgm_(bgm), audio_(audio), record_(record), trace_(trace) {}
   void update(float dt, float unscaled_dt) override;
   int playing() const { return playing_; }
 
  private:
-  MusicRequests& bgm_;
+  state::MusicRequests& bgm_;
   Audio& audio_;
-  PlayerRecord& record_;
+  state::PlayerRecord& record_;
   Trace& trace_;
   int playing_ = 0;  // 0: silence
 };

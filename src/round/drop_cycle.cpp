@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "online/versus_net.h"
+#include "state/versus_field.h"
 #include "round/round.h"
 #include "round/space_sweep.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/markup.h"
-#include "online/versus_net.h"
+#include "state/versus_field.h"
 #include "round/round.h"
 
 namespace zentrip::round {

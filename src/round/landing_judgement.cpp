@@ -2,10 +2,10 @@
 // the difficulty ramp, and the landing pose held until the press rises.
 #include <cmath>
 
-#include "collection/coin_counter.h"
+#include "state/screen_links.h"
 #include "engine/engine.h"
 #include "platform/haptics.h"
-#include "round/player_record.h"
+#include "state/player_record.h"
 #include "round/round.h"
 #include "round/stage_mode.h"
 

@@ -19,48 +19,42 @@ class Engine;
 class Haptics;
 }  // namespace zentrip
 
-namespace zentrip::collection {
-class CoinCounter;
-class CharacterScreen;
-}  // namespace zentrip::collection
-
-namespace zentrip::online {
-class VersusNet;
-class CloudProfile;
-}  // namespace zentrip::online
-
 namespace zentrip::ads {
 class GameAdManager;
 }
 
-namespace zentrip::menus {
-class StoreLinks;
-}
+namespace zentrip::state {
+class PlayerRecord;
+class RankLetters;
+class CloudProfile;
+class CoinSink;
+class CharacterPreview;
+class ReviewPage;
+struct SoundRequests;
+struct MusicRequests;
+struct VersusField;
+}  // namespace zentrip::state
 
 namespace zentrip::round {
 
-class PlayerRecord;
-class RankLetters;
 class StageMode;
 struct FadeRequests;
-struct SoundRequests;
-struct MusicRequests;
 
 // What the round talks to; bound once every screen exists.
 struct RoundLinks {
   Engine* engine = nullptr;
-  PlayerRecord* record = nullptr;
-  SoundRequests* se = nullptr;
-  MusicRequests* bgm = nullptr;
-  collection::CoinCounter* gatya = nullptr;
-  collection::CharacterScreen* kyara = nullptr;
+  state::PlayerRecord* record = nullptr;
+  state::SoundRequests* se = nullptr;
+  state::MusicRequests* bgm = nullptr;
+  state::CoinSink* gatya = nullptr;
+  state::CharacterPreview* kyara = nullptr;
   StageMode* stage = nullptr;
-  online::VersusNet* net = nullptr;
-  online::CloudProfile* profile = nullptr;
-  RankLetters* keisann = nullptr;
+  state::VersusField* net = nullptr;
+  state::CloudProfile* profile = nullptr;
+  state::RankLetters* keisann = nullptr;
   FadeRequests* fades = nullptr;
   ads::GameAdManager* ads = nullptr;
-  menus::StoreLinks* settei = nullptr;
+  state::ReviewPage* settei = nullptr;
   Haptics* haptics = nullptr;
   // The device's system language as the engine reports it ("Japanese", "English", ...).
   std::string system_language;

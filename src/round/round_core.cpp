@@ -2,11 +2,11 @@
 #include <array>
 #include <cmath>
 
-#include "collection/coin_counter.h"
+#include "state/screen_links.h"
 #include "engine/engine.h"
-#include "online/versus_net.h"
-#include "round/player_record.h"
-#include "round/request_arrays.h"
+#include "state/versus_field.h"
+#include "state/player_record.h"
+#include "state/request_arrays.h"
 #include "round/round.h"
 
 namespace zentrip::round {

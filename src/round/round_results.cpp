@@ -6,10 +6,10 @@
 
 #include "engine/engine.h"
 #include "engine/markup.h"
-#include "online/cloud_profile.h"
-#include "online/versus_net.h"
-#include "round/player_record.h"
-#include "round/rank_letters.h"
+#include "state/cloud_profile.h"
+#include "state/versus_field.h"
+#include "state/player_record.h"
+#include "state/rank_letters.h"
 #include "round/round.h"
 #include "round/scene_effects.h"
 #include "round/stage_mode.h"
@@ -75,7 +75,7 @@ void Round::hundred_results() {
   }
   set_text(r.placement_text, "<size=190>" + std::to_string(nokorininn) + "</size>/100");
   set_text(r.wins_text, std::to_string(l_.record->get_int("yuu")));
-  RankLetters& k = *l_.keisann;
+  state::RankLetters& k = *l_.keisann;
   k.rannku(l_.record->get_int("rank"));
   // Names are the players' own: never markup, whatever they contain. The field's board names are
   // markup already, built around escaped names.
@@ -154,7 +154,7 @@ void Round::set_slider(float value, float max) {
 
 void Round::expkeisann() {
   ResultsObjects& r = o_.results;
-  PlayerRecord& rec = *l_.record;
+  state::PlayerRecord& rec = *l_.record;
   show(r.exp_panel, true);
   int exp = rec.get_int("exp");
   int rank = rec.get_int("rank");
@@ -210,7 +210,7 @@ void Round::expkeisann() {
     show(r.exp_items[5], true);
     set_text(r.streak_text, std::to_string(rec.get_int("rennwin")));
   }
-  RankLetters& k = *l_.keisann;
+  state::RankLetters& k = *l_.keisann;
   k.rannku(rank);
   set_text(r.rank_text, rank > 12 ? "S<size=25>+" + std::to_string(rank - 12) + "</size>" : k.ra2);
   set_text(r.exp_text, std::to_string(exp) + "<size=14>/100</size>");

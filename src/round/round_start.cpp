@@ -1,9 +1,8 @@
 // Screen start, round preparation (StartSet), the start of a round and the waiting screen.
-#include "collection/character_screen.h"
-#include "collection/coin_counter.h"
+#include "state/screen_links.h"
 #include "engine/engine.h"
-#include "online/versus_net.h"
-#include "round/player_record.h"
+#include "state/versus_field.h"
+#include "state/player_record.h"
 #include "round/round.h"
 #include "round/scene_effects.h"
 #include "round/stage_mode.h"

@@ -1,7 +1,7 @@
 // The guided first round: walk right, walk left, then two hovering drops that wait for the runner.
 #include "engine/engine.h"
-#include "round/player_record.h"
-#include "round/request_arrays.h"
+#include "state/player_record.h"
+#include "state/request_arrays.h"
 #include "round/round.h"
 
 namespace zentrip::round {

@@ -11,8 +11,8 @@
 
 #include "framework/device/framework_utils.h"
 #include "framework/device/lk_core_utils.h"
-#include "platform/desktop_bridge/desktop_core_utils.h"
-#include "platform/desktop_bridge/desktop_java_bridge.h"
+#include "framework_desktop/desktop_core_utils.h"
+#include "platform/desktop/desktop_java_bridge.h"
 #include "platform/null/memory_files.h"
 #include "platform/null/memory_kv_store.h"
 #include "unit/kv/kv_test_support.h"

@@ -4,7 +4,7 @@
 #include "engine/trace.h"
 #include "menus/opening_screen.h"
 #include "platform/null/memory_kv_store.h"
-#include "round/player_record.h"
+#include "state/player_record.h"
 
 namespace zentrip::menus {
 namespace {
@@ -13,7 +13,7 @@ TEST(OpeningScreen, StoresTheSystemLanguageOnlyWhenNoneIsSet) {
   Log log;
   MemoryKvStore store(log);
   Trace trace;
-  round::PlayerRecord record(store, trace, log);
+  state::PlayerRecord record(store, trace, log);
   OpeningScreen op(record, log);
   EXPECT_EQ(op.start("French"), "1");
   EXPECT_EQ(record.get_string("genngo"), "French");

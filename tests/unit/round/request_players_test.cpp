@@ -8,8 +8,8 @@
 #include "platform/audio.h"
 #include "platform/null/memory_kv_store.h"
 #include "round/audio_players.h"
-#include "round/player_record.h"
-#include "round/request_arrays.h"
+#include "state/player_record.h"
+#include "state/request_arrays.h"
 
 namespace zentrip::round {
 namespace {
@@ -29,10 +29,10 @@ struct Players {
   Log log;
   MemoryKvStore store{log};
   Trace trace;
-  PlayerRecord record{store, trace, log};
+  state::PlayerRecord record{store, trace, log};
   CallLog audio;
-  SoundRequests se;
-  MusicRequests bgm;
+  state::SoundRequests se;
+  state::MusicRequests bgm;
   SoundPlayer sound{se, audio, record, trace};
   MusicPlayer music{bgm, audio, record, trace};
   std::vector<std::string> frame() {

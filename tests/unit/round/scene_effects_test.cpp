@@ -7,7 +7,7 @@
 #include "engine/trace.h"
 #include "engine/tweens.h"
 #include "round/fade_overlay.h"
-#include "round/rank_letters.h"
+#include "state/rank_letters.h"
 #include "round/scene_effects.h"
 
 namespace zentrip::round {
@@ -25,7 +25,7 @@ TEST(RankLetters, LettersColoursAndPadding) {
                {13, "S+1", "<Color=#905090ff>S+1</color>", ""}, {0, "C-", "<Color=#45a732ff>C-</color>", " "},
                {-3, "C-", "<Color=#45a732ff>C-</color>", " "}};
   for (const Case& c : cases) {
-    RankLetters k;
+    state::RankLetters k;
     k.rannku(9);  // a previous caller's letter must never leak into the next answer
     k.rannku(c.rank);
     EXPECT_EQ(k.ra, c.ra) << c.rank;

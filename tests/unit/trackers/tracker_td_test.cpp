@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/trackers/lumakit_tracker_mgr.h"
-#include "platform/desktop_bridge/jsonl_analytics.h"
+#include "platform/desktop/jsonl_analytics.h"
 #include "unit/device/device_test_support.h"
 
 namespace zentrip::ads {

@@ -1,9 +1,9 @@
 // Rank letters.
-#include "round/rank_letters.h"
+#include "state/rank_letters.h"
 
 #include <array>
 
-namespace zentrip::round {
+namespace zentrip::state {
 
 void RankLetters::rannku(int i) {
   static constexpr std::array<const char*, 12> kLetters = {"C-", "C", "C+", "B-", "B", "B+",
@@ -17,4 +17,4 @@ void RankLetters::rannku(int i) {
   ra2 = std::string(tag) + ra + "</color>";
 }
 
-}  // namespace zentrip::round
+}  // namespace zentrip::state

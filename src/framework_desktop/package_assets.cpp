@@ -1,5 +1,5 @@
 // Reading one stored entry: the directory walk finds it, the local header gives its data offset.
-#include "platform/desktop_bridge/package_assets.h"
+#include "framework_desktop/package_assets.h"
 
 #include <zlib.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "framework/resources/zip_directory.h"
-#include "platform/desktop_bridge/asset_name.h"
+#include "framework_desktop/asset_name.h"
 
 namespace zentrip {
 namespace {

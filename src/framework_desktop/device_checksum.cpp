@@ -1,5 +1,5 @@
 // The checksum is SHA-256 over a fixed salt and the seed, cut to 128 bits: the seed itself never leaves.
-#include "platform/desktop_bridge/device_checksum.h"
+#include "framework_desktop/device_checksum.h"
 
 #include <openssl/evp.h>
 

@@ -11,7 +11,7 @@
 #include "engine/trace.h"
 #include "platform/kv_store.h"
 
-namespace zentrip::round {
+namespace zentrip::state {
 
 enum class EntryType { Int, String };
 
@@ -51,4 +51,4 @@ class PlayerRecord {
   const Log& log_;
 };
 
-}  // namespace zentrip::round
+}  // namespace zentrip::state

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-namespace zentrip::collection {
+namespace zentrip::state {
 
 inline constexpr std::string_view kPages = "hjsgmdt";
 
 // The character letter at `slot` (0..7) of `page`; nothing for an unknown page or slot.
 std::optional<char> kyaradata(char page, int slot);
 
-}  // namespace zentrip::collection
+}  // namespace zentrip::state

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zentrip::round {
+namespace zentrip::state {
 
 class RankLetters {
  public:
@@ -18,4 +18,4 @@ class RankLetters {
   std::string kuu;  // blanks that pad ra to three columns
 };
 
-}  // namespace zentrip::round
+}  // namespace zentrip::state

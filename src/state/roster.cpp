@@ -1,9 +1,9 @@
 // The roster table.
-#include "collection/roster.h"
+#include "state/roster.h"
 
 #include <array>
 
-namespace zentrip::collection {
+namespace zentrip::state {
 
 std::optional<char> kyaradata(char page, int slot) {
   static constexpr std::array<std::string_view, 7> kLetters = {"hjmkatvs", "kdsgmeta", "bsaroiug", "onizadst",
@@ -13,4 +13,4 @@ std::optional<char> kyaradata(char page, int slot) {
   return kLetters[p][static_cast<std::size_t>(slot)];
 }
 
-}  // namespace zentrip::collection
+}  // namespace zentrip::state

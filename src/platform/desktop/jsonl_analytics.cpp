@@ -1,5 +1,5 @@
 // Appending report lines with O_APPEND; a full disk leaves the file as it was and logs a warning.
-#include "platform/desktop_bridge/jsonl_analytics.h"
+#include "platform/desktop/jsonl_analytics.h"
 
 #include <fcntl.h>
 #include <sys/types.h>

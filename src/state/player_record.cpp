@@ -1,10 +1,10 @@
 // The key table and the record wrapper.
-#include "round/player_record.h"
+#include "state/player_record.h"
 
 #include <array>
 #include <charconv>
 
-namespace zentrip::round {
+namespace zentrip::state {
 
 namespace {
 
@@ -96,4 +96,4 @@ void PlayerRecord::set_string(std::string_view key, std::string_view value) {
   trace_.emit(TraceEvent("kv").add("key", key).add("value", value));
 }
 
-}  // namespace zentrip::round
+}  // namespace zentrip::state

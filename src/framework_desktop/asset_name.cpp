@@ -1,5 +1,5 @@
 // The asset name check: every segment must be a plain name.
-#include "platform/desktop_bridge/asset_name.h"
+#include "framework_desktop/asset_name.h"
 
 namespace zentrip {
 

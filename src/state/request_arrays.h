@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace zentrip::round {
+namespace zentrip::state {
 
 struct SoundRequests {
   std::array<int, 50> toto{};
@@ -20,4 +20,4 @@ struct MusicRequests {
   }
 };
 
-}  // namespace zentrip::round
+}  // namespace zentrip::state

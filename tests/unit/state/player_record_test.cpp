@@ -4,9 +4,9 @@
 
 #include "engine/trace.h"
 #include "platform/null/memory_kv_store.h"
-#include "round/player_record.h"
+#include "state/player_record.h"
 
-namespace zentrip::round {
+namespace zentrip::state {
 namespace {
 
 struct RecordFixture {
@@ -63,4 +63,4 @@ TEST(PlayerRecord, WritesReachTheStoreAndTheTrace) {
 }
 
 }  // namespace
-}  // namespace zentrip::round
+}  // namespace zentrip::state

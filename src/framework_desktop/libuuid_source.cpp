@@ -1,5 +1,5 @@
 // uuid_generate_random reads the kernel's random source; it never uses the clock or the MAC address.
-#include "platform/desktop_bridge/libuuid_source.h"
+#include "framework_desktop/libuuid_source.h"
 
 #include <uuid/uuid.h>
 

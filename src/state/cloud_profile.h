@@ -1,7 +1,7 @@
 // The player's cloud profile as the round's end sees it: one save after a versus round.
 #pragma once
 
-namespace zentrip::online {
+namespace zentrip::state {
 
 class CloudProfile {
  public:
@@ -10,4 +10,4 @@ class CloudProfile {
   virtual void save() = 0;
 };
 
-}  // namespace zentrip::online
+}  // namespace zentrip::state

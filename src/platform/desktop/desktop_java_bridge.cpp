@@ -1,5 +1,5 @@
 // Routing of bridge calls to the hosted stand-ins.
-#include "platform/desktop_bridge/desktop_java_bridge.h"
+#include "platform/desktop/desktop_java_bridge.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 // The utility class's methods, with the argument lists the framework passes (the activity first for
 // most). A call with another signature fails like a missing Java method.
-#include "platform/desktop_bridge/desktop_core_utils.h"
+#include "framework_desktop/desktop_core_utils.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,0 +1,24 @@
+// The round controller as the menu entries see it: the few calls a round start needs, and whether a
+// panel holds the round.
+#pragma once
+
+#include "round/round.h"
+#include "state/screen_links.h"
+
+namespace zentrip {
+
+class RoundStarterBinding final : public state::RoundStarter {
+ public:
+  explicit RoundStarterBinding(round::Round& main) : main_(main) {}
+  bool held() const override { return main_.Bstop == 1 || main_.Bstop2 == 1; }
+  int mode() const override { return main_.mode; }
+  void set_mode(int mode) override { main_.mode = mode; }
+  void kigae2() override { main_.kigae2(); }
+  void StartSet() override { main_.StartSet(); }
+  void kuriku() override { main_.kuriku(); }
+
+ private:
+  round::Round& main_;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,45 @@
+// How one screen asks another for something without including it: start a round, add coins, bounce
+// the character preview, open the review page. GameContext binds each to the screen that does it.
+#pragma once
+
+#include <string>
+
+namespace zentrip::state {
+
+// What the menu entries ask of the round controller.
+class RoundStarter {
+ public:
+  virtual ~RoundStarter() = default;
+  // A panel (the continue offer, the coin panel) holds the round: menu entries do nothing.
+  virtual bool held() const = 0;
+  virtual int mode() const = 0;
+  virtual void set_mode(int mode) = 0;
+  virtual void kigae2() = 0;
+  virtual void StartSet() = 0;
+  virtual void kuriku() = 0;
+};
+
+// gatya.coin: every coin change outside the round.
+class CoinSink {
+ public:
+  virtual ~CoinSink() = default;
+  virtual void coin(int delta) = 0;
+};
+
+// The character screen's preview as the round drives it.
+class CharacterPreview {
+ public:
+  virtual ~CharacterPreview() = default;
+  // The letter "0" selects nothing and only bounces the preview.
+  virtual void senntaku(const std::string& letter) = 0;
+  virtual void modosi() = 0;
+};
+
+// The store's review page (settei.rebew).
+class ReviewPage {
+ public:
+  virtual ~ReviewPage() = default;
+  virtual void rebew() = 0;
+};
+
+}  // namespace zentrip::state
