@@ -3,6 +3,7 @@
 #   ./zentrip.sh run     install what is missing, build Release, play in a window
 #   ./zentrip.sh test    install, build Debug with sanitizers and the fuzz tree, run every test
 #   ./zentrip.sh bench   build Release with benchmarks and print the figures
+#   ./zentrip.sh deb     build the Debian package (Release, hardened, stripped); prints its path last
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -74,9 +75,31 @@ cmd_bench() {
   build/bench/src/app/zentrip --headless --autoplay --seconds 600 --bench
 }
 
+cmd_deb() {
+  install_packages
+  say "Building Release with Debian's hardening flags"
+  # Debian's own flags (fortify, stack protector, full RELRO); -g would only be stripped again.
+  local flags=(DEB_BUILD_MAINT_OPTIONS=hardening=+all)
+  local cxxflags cppflags ldflags
+  cxxflags=$(env "${flags[@]}" dpkg-buildflags --get CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /')
+  cppflags=$(env "${flags[@]}" dpkg-buildflags --get CPPFLAGS)
+  ldflags=$(env "${flags[@]}" dpkg-buildflags --get LDFLAGS)
+  configure_build build/deb -DCMAKE_BUILD_TYPE=Release -DZENTRIP_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="$cxxflags $cppflags" -DCMAKE_C_FLAGS="$cxxflags $cppflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+  say "Packaging"
+  rm -rf build/deb/pkg
+  cpack --config build/deb/CPackConfig.cmake -B "$ROOT/build/deb/pkg" >build/deb/cpack.log ||
+    { cat build/deb/cpack.log >&2; exit 1; }
+  local debs=("$ROOT"/build/deb/pkg/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "cpack made no single .deb" >&2; exit 1; }
+  echo "${debs[0]}"
+}
+
 case "${1:-}" in
   run) shift; cmd_run "$@" ;;
   test) shift; cmd_test "$@" ;;
   bench) shift; cmd_bench "$@" ;;
-  *) echo "usage: ./zentrip.sh run|test|bench" >&2; exit 2 ;;
+  deb) shift; cmd_deb "$@" ;;
+  *) echo "usage: ./zentrip.sh run|test|bench|deb" >&2; exit 2 ;;
 esac

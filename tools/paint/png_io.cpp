@@ -7,7 +7,11 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
+
+#include "paint/paint_error.h"
 
 namespace zentrip::paint {
 
@@ -115,6 +119,16 @@ std::optional<Image> decode_png(const std::vector<unsigned char>& bytes) {
     }
   }
   return image;
+}
+
+Image read_png_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<Image> image = decode_png(bytes);
+  if (!image) {
+    throw PaintError({file.string(), 0}, "not a readable PNG");
+  }
+  return *image;
 }
 
 }  // namespace zentrip::paint

@@ -2,6 +2,7 @@
 // and decoding, which the contact sheet and the tests use to read painted files back.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,5 +18,7 @@ std::vector<unsigned char> encode_png(const Image& image, const std::string& com
 
 // Any PNG converted to RGBA8; nullopt when the bytes are not a readable PNG.
 std::optional<Image> decode_png(const std::vector<unsigned char>& bytes);
+// A painted file read back; throws PaintError naming the file when it is not a readable PNG.
+Image read_png_file(const std::filesystem::path& file);
 
 }  // namespace zentrip::paint

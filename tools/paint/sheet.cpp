@@ -3,8 +3,6 @@
 #include "paint/sheet.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -20,16 +18,6 @@ namespace {
 constexpr int kArtPerUnit = 12;
 constexpr Rgba kSheetBack{38, 36, 66, 255};
 constexpr Rgba kCellBack{58, 56, 96, 255};
-
-Image load_png(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::optional<Image> image = decode_png(bytes);
-  if (!image) {
-    throw PaintError({file.string(), 0}, "not a readable PNG");
-  }
-  return *image;
-}
 
 std::vector<fs::path> sorted_pngs(const fs::path& dir) {
   std::vector<fs::path> found;
@@ -108,12 +96,12 @@ Image contact_sheet(const fs::path& out_dir, const std::string& prefix) {
         stem.rfind(prefix, 0) != 0) {
       continue;
     }
-    pages[stem[0]][stem.substr(0, stem.size() - 1)].push_back(load_png(file));
+    pages[stem[0]][stem.substr(0, stem.size() - 1)].push_back(read_png_file(file));
   }
   std::vector<Image> props;
   if (prefix.empty() || props_only) {
     for (const fs::path& file : sorted_pngs(out_dir / "Sprites")) {
-      props.push_back(load_png(file));
+      props.push_back(read_png_file(file));
     }
   }
   if (pages.empty() && props.empty()) {
@@ -167,8 +155,8 @@ Image contact_sheet(const fs::path& out_dir, const std::string& prefix) {
 }
 
 Image mock_scene(const fs::path& out_dir) {
-  auto sprite = [&](const std::string& name) { return load_png(out_dir / "Sprites" / (name + ".png")); };
-  auto runner = [&](const std::string& name) { return load_png(out_dir / "Pikutori" / (name + ".png")); };
+  auto sprite = [&](const std::string& name) { return read_png_file(out_dir / "Sprites" / (name + ".png")); };
+  auto runner = [&](const std::string& name) { return read_png_file(out_dir / "Pikutori" / (name + ".png")); };
   // World x -8.9..8.9, y -5..5; art y grows downwards.
   const int width = 214;
   const int height = 10 * kArtPerUnit;
