@@ -50,7 +50,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   if (options_.headless) {
     audio_ = std::make_unique<NullAudio>();
   } else {
-    audio_ = std::make_unique<SdlAudio>(*resources_, log_);
+    // The device is opened after the first frame is on screen (the desktop loop asks for it).
+    audio_ = std::make_unique<SdlAudio>(*resources_, log_, false);
   }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
