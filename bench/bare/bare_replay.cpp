@@ -1,5 +1,6 @@
 // The bare replay: loads every draw list of a dump, warms the texture and text caches with one untimed
-// pass, then times N frames from the first draw call to the end of the present.
+// pass, then times N frames from the first draw call to the end of the present, two ways: the fixed
+// reference (every sprite scaled to the window) and the world drawn at art resolution and scaled once.
 #include "bare_replay.h"
 
 #include <SDL2/SDL_image.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <type_traits>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "engine/draw_list_json.h"
+#include "engine/pixel_scale.h"
 
 namespace zentrip::bare {
 namespace {
@@ -45,10 +48,16 @@ class BarePainter {
   BarePainter& operator=(const BarePainter&) = delete;
 
   void draw(const DrawList& list) {
+    clear(list.clear);
+    draw_commands(list.commands);
+  }
+  void clear(Color c) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
-    for (const DrawCommand& cmd : list.commands) {
+  }
+  void draw_commands(const std::vector<DrawCommand>& commands) {
+    for (const DrawCommand& cmd : commands) {
       std::visit([this](const auto& c) { draw_one(c); }, cmd);
     }
   }
@@ -152,6 +161,105 @@ class BarePainter {
   std::map<int, TTF_Font*> fonts_;
 };
 
+// Today's way, kept as the fixed reference: the world's commands mapped back to window pixels, so every
+// world sprite is scaled to the window on its own.
+DrawList reference_list(const DrawList& list) {
+  if (list.world_size.w <= 0 || list.world_size.h <= 0) return list;
+  DrawList out = list;
+  out.world.clear();
+  out.world_size = {};
+  const float s = list.world_dst.h / static_cast<float>(list.world_size.h);
+  std::vector<DrawCommand> world;
+  world.emplace_back(DrawClip{list.world_clip});
+  world.emplace_back(DrawFill{list.world_clip, list.world_clear});
+  for (const DrawCommand& cmd : list.world) {
+    DrawCommand c = cmd;
+    if (auto* sp = std::get_if<DrawSprite>(&c)) {
+      sp->dst = {list.world_dst.x + sp->dst.x * s, list.world_dst.y + sp->dst.y * s, sp->dst.w * s, sp->dst.h * s};
+    }
+    if (auto* f = std::get_if<DrawFill>(&c)) {
+      f->dst = {list.world_dst.x + f->dst.x * s, list.world_dst.y + f->dst.y * s, f->dst.w * s, f->dst.h * s};
+    }
+    world.push_back(std::move(c));
+  }
+  world.emplace_back(DrawClip{});
+  out.commands.insert(out.commands.begin(), world.begin(), world.end());
+  return out;
+}
+
+// The new way with plain SDL: the world into a small surface through a software renderer of its own,
+// scaled onto the window by our row-replicating copy, the rest at window resolution on top.
+class WorldPainter {
+ public:
+  WorldPainter(SDL_Renderer* window, const ReplayOptions& options) : window_(window), hud_(window, options),
+                                                                      options_(options) {}
+  ~WorldPainter() {
+    world_painter_.reset();
+    if (out_ != nullptr) SDL_DestroyTexture(out_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  }
+  WorldPainter(const WorldPainter&) = delete;
+  WorldPainter& operator=(const WorldPainter&) = delete;
+
+  void draw(const DrawList& list) {
+    if (list.world_size.w <= 0 || !prepare(list)) return hud_.draw(list);
+    world_painter_->clear(list.world_clear);
+    world_painter_->draw_commands(list.world);
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect vis = visible(list);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(out_, nullptr, &pixels, &pitch) == 0) {
+      scale_nearest({static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4},
+                    {static_cast<uint32_t*>(pixels), vis.w, vis.h, pitch / 4},
+                    {static_cast<float>(vis.x) - list.world_dst.x, static_cast<float>(vis.y) - list.world_dst.y},
+                    list.world_dst.h / static_cast<float>(list.world_size.h));
+      SDL_UnlockTexture(out_);
+    }
+    if (vis.x > 0 || vis.y > 0 || vis.w < list.output.w || vis.h < list.output.h) hud_.clear(list.clear);
+    SDL_RenderCopy(window_, out_, nullptr, &vis);
+    hud_.draw_commands(list.commands);
+  }
+
+ private:
+  static SDL_Rect visible(const DrawList& l) {
+    const int x0 = static_cast<int>(std::lround(std::max({l.world_clip.x, l.world_dst.x, 0.0f})));
+    const int y0 = static_cast<int>(std::lround(std::max({l.world_clip.y, l.world_dst.y, 0.0f})));
+    const int x1 = static_cast<int>(std::lround(std::min({l.world_clip.x + l.world_clip.w,
+                                                          l.world_dst.x + l.world_dst.w, static_cast<float>(l.output.w)})));
+    const int y1 = static_cast<int>(std::lround(std::min({l.world_clip.y + l.world_clip.h,
+                                                          l.world_dst.y + l.world_dst.h, static_cast<float>(l.output.h)})));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  bool prepare(const DrawList& list) {
+    if (surface_ != nullptr && surface_->w == list.world_size.w && surface_->h == list.world_size.h) return true;
+    if (surface_ != nullptr) return false;  // one world size per dump
+    SDL_Window* window = SDL_RenderGetWindow(window_);
+    Uint32 format = window != nullptr ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGB888};
+    if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_RGB888;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, list.world_size.w, list.world_size.h, 32, format);
+    if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    const SDL_Rect vis = visible(list);
+    if (renderer_ != nullptr) out_ = SDL_CreateTexture(window_, format, SDL_TEXTUREACCESS_STREAMING, vis.w, vis.h);
+    if (out_ == nullptr) {
+      std::fprintf(stderr, "bare: no world target: %s\n", SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureBlendMode(out_, SDL_BLENDMODE_NONE);
+    world_painter_ = std::make_unique<BarePainter>(renderer_, options_);
+    return true;
+  }
+
+  SDL_Renderer* window_;
+  BarePainter hud_;
+  const ReplayOptions& options_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* out_ = nullptr;
+  std::unique_ptr<BarePainter> world_painter_;
+};
+
 bool load_dump(const std::string& path, std::vector<DrawList>& lists) {
   std::ifstream in(path);
   if (!in) {
@@ -173,19 +281,16 @@ bool load_dump(const std::string& path, std::vector<DrawList>& lists) {
   return !lists.empty();
 }
 
-}  // namespace
-
-int run_replay(SDL_Renderer* renderer, const ReplayOptions& options) {
-  std::vector<DrawList> lists;
-  if (!load_dump(options.dump, lists)) return 2;
-  BarePainter painter(renderer, options);
+template <class Painter>
+void time_frames(SDL_Renderer* renderer, Painter& painter, const std::vector<DrawList>& lists, int frames,
+                 const char* name) {
   for (const DrawList& list : lists) {  // untimed: loads every texture and text once
     painter.draw(list);
     SDL_RenderPresent(renderer);
   }
   std::vector<double> costs;
-  costs.reserve(static_cast<std::size_t>(std::max(options.frames, 1)));
-  for (int frame = 0; frame < std::max(options.frames, 1); ++frame) {
+  costs.reserve(static_cast<std::size_t>(std::max(frames, 1)));
+  for (int frame = 0; frame < std::max(frames, 1); ++frame) {
     SDL_PumpEvents();
     const auto start = std::chrono::steady_clock::now();
     painter.draw(lists[static_cast<std::size_t>(frame) % lists.size()]);
@@ -196,7 +301,24 @@ int run_replay(SDL_Renderer* renderer, const ReplayOptions& options) {
   const double mean = std::accumulate(costs.begin(), costs.end(), 0.0) / static_cast<double>(costs.size());
   std::sort(costs.begin(), costs.end());
   const auto p99_index = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(costs.size()))) - 1;
-  std::printf("frames=%zu mean_us=%.1f p99_us=%.1f\n", costs.size(), mean, costs[p99_index]);
+  std::printf("%s: frames=%zu mean_us=%.1f p99_us=%.1f\n", name, costs.size(), mean, costs[p99_index]);
+}
+
+}  // namespace
+
+int run_replay(SDL_Renderer* renderer, const ReplayOptions& options) {
+  std::vector<DrawList> lists;
+  if (!load_dump(options.dump, lists)) return 2;
+  std::vector<DrawList> reference;
+  for (const DrawList& list : lists) reference.push_back(reference_list(list));
+  // Interleaved in blocks, so a drift of the machine's speed touches both alike.
+  BarePainter ref_painter(renderer, options);
+  WorldPainter world_painter(renderer, options);
+  const bool has_world = lists.front().world_size.w > 0;
+  for (int round = 0; round < 2; ++round) {
+    time_frames(renderer, ref_painter, reference, options.frames / 2, "reference");
+    if (has_world) time_frames(renderer, world_painter, lists, options.frames / 2, "world");
+  }
   return 0;
 }
 

@@ -44,15 +44,19 @@ long peak_rss_kb() {
   return -1;
 }
 
-bool dump_draw_list(const DrawList& list, const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+bool dump_draw_list(const DrawList& list, const std::string& file, bool append) {
+  std::ofstream out(file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
   out << draw_list_to_json(list) << '\n';
   return static_cast<bool>(out);
 }
 
 void dump_frames(const std::vector<Screenshot>& dumps, uint64_t frame, const DrawList& list) {
   for (const Screenshot& d : dumps) {
-    if (d.frame == frame && dump_draw_list(list, d.file)) std::printf("draw list: %s\n", d.file.c_str());
+    if (d.frame != frame) continue;
+    // Several frames named for one file go into it one line each, in frame order.
+    const bool append = std::any_of(dumps.begin(), dumps.end(),
+                                    [&](const Screenshot& e) { return e.file == d.file && e.frame < d.frame; });
+    if (dump_draw_list(list, d.file, append)) std::printf("draw list: %s\n", d.file.c_str());
   }
 }
 

@@ -20,7 +20,7 @@ struct FrameCosts {
 double ms_since_process_start(double cpu_ms_at_main, double wall_ms_since_main);
 double process_cpu_ms();
 long peak_rss_kb();
-bool dump_draw_list(const DrawList& list, const std::string& file);
+bool dump_draw_list(const DrawList& list, const std::string& file, bool append = false);
 
 struct Screenshot;
 // Writes `list` to every dump asked for at `frame` (--dump-frame).

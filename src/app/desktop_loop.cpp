@@ -92,6 +92,10 @@ int run_desktop(Session& session) {
                     peak_rss_kb(), video.renderer_name().c_str());
       }
     }
+    if (f == 1) {
+      // Probing the sound device takes a while: the player sees the first frame first.
+      if (auto* mixer = dynamic_cast<SdlAudio*>(&app.audio())) mixer->open_device();
+    }
     dump_frames(o.frame_dumps, f, frame_list);
     const bool out_of_time = (o.frames && f >= *o.frames) ||
                              (o.seconds && engine.clocks().unscaled_time >= *o.seconds);

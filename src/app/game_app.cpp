@@ -21,6 +21,9 @@ namespace zentrip::app {
 namespace {
 // The layouts are written for a 16:9 view; objects marked with an edge keep their distance to it.
 constexpr float kDesignHalfWidth = 5.0f * 16.0f / 9.0f;
+constexpr int kWorldOrderEnd = 45;
+// Twice the art's pixels: the world moves in half-art-pixel steps, which reads smoother in motion.
+constexpr int kWorldArtMultiple = 2;
 }  // namespace
 
 GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log) {}
@@ -47,7 +50,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   if (options_.headless) {
     audio_ = std::make_unique<NullAudio>();
   } else {
-    audio_ = std::make_unique<SdlAudio>(*resources_, log_);
+    // The device is opened after the first frame is on screen (the desktop loop asks for it).
+    audio_ = std::make_unique<SdlAudio>(*resources_, log_, false);
   }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
@@ -154,6 +158,10 @@ bool GameApp::start(SizeI screen, std::string& error) {
   cam.aspect = static_cast<float>(screen.w) / static_cast<float>(screen.h);
   cam.half_height = 5.0f;
   cam.background = {12, 10, 28, 255};
+  // The world's layers (backdrop 0-1, play and press 17-30, spaces 25-42, floor 40) are drawn at the
+  // art's resolution; the markers (45) and everything above them at the window's.
+  cam.world_order_end = kWorldOrderEnd;
+  cam.world_art_multiple = kWorldArtMultiple;
   engine_->set_output_size(screen);
   // The opening screen first: it settles the display language, then names the game screen.
   menus::OpeningScreen opening(game_->record(), log_);

@@ -11,6 +11,10 @@ struct Camera {
   float half_height = 5.0f;  // world units from the centre to the top edge
   float aspect = 16.0f / 9.0f;  // logical width / height
   Color background{0, 0, 0, 255};
+  // Sprites drawn before this order are the world: drawn at art resolution times
+  // `world_art_multiple` and scaled to the output once. 0: everything is drawn at output resolution.
+  int world_order_end = 0;
+  int world_art_multiple = 1;
 };
 
 class CameraView {

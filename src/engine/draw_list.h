@@ -1,5 +1,5 @@
 // One frame's drawing as plain data: what the scene graph asks the renderer to draw, in order.
-// The recording renderer keeps it as is (traces, dumps, the bare replay benchmark); SDL draws it.
+// The recording renderer keeps it as is (dumps, the bare replay benchmark); SDL draws it.
 #pragma once
 
 #include <string>
@@ -60,6 +60,15 @@ using DrawCommand = std::variant<DrawSprite, DrawText, DrawFill, DrawClip>;
 struct DrawList {
   SizeI output;          // output size in pixels
   Color clear{0, 0, 0, 255};
+  // The world layer: `world` is drawn at the art's resolution into a target of `world_size` pixels,
+  // which is then scaled once onto `world_dst` (output pixels, nearest neighbour) and cut to
+  // `world_clip`. An empty size means there is no world layer and every command is in output pixels.
+  SizeI world_size;
+  RectF world_dst;
+  RectF world_clip;
+  Color world_clear{0, 0, 0, 255};
+  std::vector<DrawCommand> world;
+  // Output pixels, drawn over the world.
   std::vector<DrawCommand> commands;
 };
 

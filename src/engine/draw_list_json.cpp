@@ -229,16 +229,50 @@ std::optional<DrawCommand> read_command(const Json& obj, std::size_t index, std:
   return std::nullopt;
 }
 
+Json commands_json(const std::vector<DrawCommand>& commands) {
+  Json cmds = Json::array();
+  for (const DrawCommand& cmd : commands) {
+    cmds.push_back(std::visit([](const auto& c) { return command_json(c); }, cmd));
+  }
+  return cmds;
+}
+
+bool size_pair(const Json* v) {
+  return v->is_array() && v->size() == 2 && (*v)[0].is_number_integer() && (*v)[1].is_number_integer() &&
+         (*v)[0].get<int64_t>() >= 0 && (*v)[1].get<int64_t>() >= 0 && (*v)[0].get<int64_t>() <= INT32_MAX &&
+         (*v)[1].get<int64_t>() <= INT32_MAX;
+}
+
+SizeI to_size(const Json& v) {
+  return SizeI{static_cast<int>(v[0].get<int64_t>()), static_cast<int>(v[1].get<int64_t>())};
+}
+
+bool read_commands(const Json& cmds, const char* prefix, std::vector<DrawCommand>& out, std::string& error) {
+  out.reserve(cmds.size());
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    auto cmd = read_command(cmds[i], i, error);
+    if (!cmd) {
+      error.insert(0, prefix);
+      return false;
+    }
+    out.push_back(std::move(*cmd));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string draw_list_to_json(const DrawList& list) {
-  Json cmds = Json::array();
-  for (const DrawCommand& cmd : list.commands) {
-    cmds.push_back(std::visit([](const auto& c) { return command_json(c); }, cmd));
-  }
   Json j{{"out", Json::array({list.output.w, list.output.h})},
          {"clear", to_json(list.clear)},
-         {"cmds", std::move(cmds)}};
+         {"cmds", commands_json(list.commands)}};
+  if (list.world_size.w > 0 && list.world_size.h > 0) {
+    j["world"] = Json{{"size", Json::array({list.world_size.w, list.world_size.h})},
+                      {"dst", to_json(list.world_dst)},
+                      {"clip", to_json(list.world_clip)},
+                      {"clear", to_json(list.world_clear)},
+                      {"cmds", commands_json(list.world)}};
+  }
   // Text is the game's own UTF-8; a damaged byte is replaced rather than failing the whole dump.
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -260,22 +294,26 @@ std::optional<DrawList> draw_list_from_json(std::string_view line, std::string& 
   Fields f(j, "", error);
   f.color("clear", list.clear);
   const Json* out = f.get("out", true);
-  if (f.ok() &&
-      !(out->is_array() && out->size() == 2 && (*out)[0].is_number_integer() &&
-        (*out)[1].is_number_integer() && (*out)[0].get<int64_t>() >= 0 && (*out)[1].get<int64_t>() >= 0 &&
-        (*out)[0].get<int64_t>() <= INT32_MAX && (*out)[1].get<int64_t>() <= INT32_MAX)) {
-    f.fail("out", "must be 2 non-negative integers");
-  }
+  if (f.ok() && !size_pair(out)) f.fail("out", "must be 2 non-negative integers");
   const Json* cmds = f.get("cmds", true);
   if (f.ok() && !cmds->is_array()) f.fail("cmds", "must be an array");
+  const Json* world = f.get("world", false);
+  if (f.ok() && world != nullptr && !world->is_object()) f.fail("world", "must be an object");
   if (!f.ok()) return std::nullopt;
-  list.output = SizeI{static_cast<int>((*out)[0].get<int64_t>()), static_cast<int>((*out)[1].get<int64_t>())};
-  list.commands.reserve(cmds->size());
-  for (std::size_t i = 0; i < cmds->size(); ++i) {
-    auto cmd = read_command((*cmds)[i], i, error);
-    if (!cmd) return std::nullopt;
-    list.commands.push_back(std::move(*cmd));
-  }
+  list.output = to_size(*out);
+  if (!read_commands(*cmds, "", list.commands, error)) return std::nullopt;
+  if (world == nullptr) return list;
+  Fields w(*world, "world: ", error);
+  const Json* size = w.get("size", true);
+  if (w.ok() && !size_pair(size)) w.fail("size", "must be 2 non-negative integers");
+  w.rect("dst", list.world_dst, true);
+  w.rect("clip", list.world_clip, true);
+  w.color("clear", list.world_clear);
+  const Json* world_cmds = w.get("cmds", true);
+  if (w.ok() && !world_cmds->is_array()) w.fail("cmds", "must be an array");
+  if (!w.ok()) return std::nullopt;
+  list.world_size = to_size(*size);
+  if (!read_commands(*world_cmds, "world: ", list.world, error)) return std::nullopt;
   return list;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/markup.h"
 
@@ -25,7 +26,7 @@ struct Piece {
 
 class Emitter {
  public:
-  Emitter(const CameraView& view, DrawList& out) : view_(view), out_(out) {}
+  Emitter(const CameraView& view, std::vector<DrawCommand>& out) : view_(view), out_(out) {}
 
   void piece(const Affine& m, const Piece& p, const std::string& tex, Color tint, Blend blend = Blend::Alpha) {
     const double sx = std::hypot(m.a, m.b);
@@ -47,15 +48,15 @@ class Emitter {
     d.flip_x = mirrored;
     d.tint = tint;
     d.blend = blend;
-    out_.commands.emplace_back(std::move(d));
+    out_.emplace_back(std::move(d));
   }
 
   const CameraView& view() const { return view_; }
-  DrawList& out() { return out_; }
+  std::vector<DrawCommand>& out() { return out_; }
 
  private:
   const CameraView& view_;
-  DrawList& out_;
+  std::vector<DrawCommand>& out_;
 };
 
 void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& textures) {
@@ -139,7 +140,31 @@ void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   const auto w = static_cast<float>(static_cast<double>(l.box.x * ppu) * sx);
   const auto h = static_cast<float>(static_cast<double>(l.box.y * ppu) * sy_world);
   d.box = {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-  em.out().commands.emplace_back(std::move(d));
+  em.out().emplace_back(std::move(d));
+}
+
+// The world target: the art's own pixels (times the multiple) high, as wide as the viewport needs at
+// that scale, centred on the camera, so its one scaled copy covers the viewport edge to edge.
+struct WorldTarget {
+  SizeI size;
+  RectF dst;
+  Camera camera;  // the scene camera with the target's own aspect
+};
+
+std::optional<WorldTarget> world_target(const Camera& camera, const RectF& vp) {
+  if (camera.world_order_end <= 0 || camera.half_height <= 0.0f || vp.w <= 0.0f || vp.h <= 0.0f) return {};
+  const float multiple = static_cast<float>(std::max(1, camera.world_art_multiple));
+  const float h = std::round(2.0f * camera.half_height * kArtPixelsPerUnit * multiple);
+  const float scale = vp.h / h;
+  // Scaling up only: a window smaller than the art draws the world at output resolution.
+  if (h < 1.0f || scale < 1.0f) return {};
+  const float w = std::ceil(vp.w / scale);
+  WorldTarget t;
+  t.size = {static_cast<int>(w), static_cast<int>(h)};
+  t.dst = {vp.x + (vp.w - w * scale) * 0.5f, vp.y, w * scale, h * scale};
+  t.camera = camera;
+  t.camera.aspect = w / h;
+  return t;
 }
 
 }  // namespace
@@ -155,10 +180,19 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
   out.output = output;
   out.clear = {0, 0, 0, 255};
   out.commands.clear();
+  out.world.clear();
+  out.world_size = {};
   const CameraView view(camera, output);
   out.commands.emplace_back(DrawClip{view.viewport()});
   const RectF& vp = view.viewport();
-  if (vp.x <= 0.0f && vp.y <= 0.0f && vp.w >= static_cast<float>(output.w) && vp.h >= static_cast<float>(output.h)) {
+  const std::optional<WorldTarget> world = world_target(camera, vp);
+  if (world) {
+    out.world_size = world->size;
+    out.world_dst = world->dst;
+    out.world_clip = vp;
+    out.world_clear = camera.background;
+  } else if (vp.x <= 0.0f && vp.y <= 0.0f && vp.w >= static_cast<float>(output.w) &&
+             vp.h >= static_cast<float>(output.h)) {
     out.clear = camera.background;  // no letterbox: the clear paints the background, one pass less
   } else {
     out.commands.emplace_back(DrawFill{vp, camera.background});
@@ -173,11 +207,15 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
   });
   std::stable_sort(list.begin(), list.end(), [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
 
-  Emitter em(view, out);
+  Emitter em(view, out.commands);
+  const CameraView world_view(world ? world->camera : camera, world ? world->size : output);
+  Emitter world_em(world_view, out.world);
   for (const Drawable& d : list) {
     const SceneObject* o = scene.get(d.h);
     const Affine m = scene.world_matrix(d.h);
-    if (o->sprite && o->sprite->enabled && !o->sprite->texture.empty()) emit_sprite(em, m, *o->sprite, textures);
+    if (o->sprite && o->sprite->enabled && !o->sprite->texture.empty()) {
+      emit_sprite(world && d.order < camera.world_order_end ? world_em : em, m, *o->sprite, textures);
+    }
     if (o->label && o->label->enabled) {
       const float rest = std::fabs(o->rest_scale.y);
       emit_label(em, m, *o->label, rest > 0.0f ? std::fabs(o->local.scale.y) / rest : 1.0f);

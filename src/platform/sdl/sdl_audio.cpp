@@ -18,7 +18,14 @@ void pause_channel(int channel) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(ResourceSource& resources, const Log& log) : resources_(resources), log_(log) {
+SdlAudio::SdlAudio(ResourceSource& resources, const Log& log, bool open_now)
+    : resources_(resources), log_(log) {
+  if (open_now) open_device();
+}
+
+void SdlAudio::open_device() {
+  if (device_tried_) return;
+  device_tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.warning(std::string("audio: no audio device, playing silently (") + SDL_GetError() + ")");
     return;
@@ -31,6 +38,13 @@ SdlAudio::SdlAudio(ResourceSource& resources, const Log& log) : resources_(resou
   open_ = true;
   Mix_Init(MIX_INIT_OGG);
   Mix_AllocateChannels(kChannels);
+  const bool paused = paused_;
+  paused_ = false;
+  if (waiting_track_ > 0) play_track(waiting_track_);
+  for (const int cue : waiting_cues_) play_cue(cue);
+  waiting_cues_.clear();
+  waiting_track_ = 0;
+  set_paused(paused);
 }
 
 SdlAudio::~SdlAudio() {
@@ -87,6 +101,10 @@ SdlAudio::Track* SdlAudio::track(int number) {
 }
 
 void SdlAudio::play_cue(int cue) {
+  if (!device_tried_) {
+    if (waiting_cues_.size() < kChannels) waiting_cues_.push_back(cue);
+    return;
+  }
   if (!open_) return;
   Mix_Chunk* c = chunk(cue);
   if (c == nullptr) return;
@@ -145,6 +163,10 @@ SdlAudio::Latency SdlAudio::cue_latency() {
 }
 
 void SdlAudio::play_track(int number) {
+  if (!device_tried_) {
+    waiting_track_ = number;
+    return;
+  }
   if (!open_) return;
   Track* t = track(number);
   if (t == nullptr) {
@@ -160,10 +182,12 @@ void SdlAudio::play_track(int number) {
 }
 
 void SdlAudio::stop_tracks() {
+  if (!device_tried_) waiting_track_ = -1;
   if (open_) Mix_HaltMusic();
 }
 
 void SdlAudio::set_paused(bool paused) {
+  if (!device_tried_) paused_ = paused;
   if (!open_ || paused == paused_) return;
   paused_ = paused;
   if (paused) {

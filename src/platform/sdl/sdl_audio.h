@@ -28,7 +28,9 @@ class SdlAudio : public Audio {
   // The system cue shares the cue channels under an id no game cue has.
   static constexpr int kSystemCue = -1;
 
-  SdlAudio(ResourceSource& resources, const Log& log);
+  // `open_now` false: the device is probed only at open_device(), so a window's first frame does not
+  // wait for it; cues and the track asked for until then are played once it is open.
+  SdlAudio(ResourceSource& resources, const Log& log, bool open_now = true);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -39,6 +41,8 @@ class SdlAudio : public Audio {
   void set_paused(bool paused) override;
   void play_system_sound() override;
 
+  // Opens the device (once); what was asked for while it waited starts now.
+  void open_device();
   // False when no device could be opened (then everything is silent).
   bool active() const { return open_; }
   // The mixer channel the latest cue went to, or -1 if it did not play.
@@ -77,6 +81,9 @@ class SdlAudio : public Audio {
   ResourceSource& resources_;
   const Log& log_;
   bool sdl_ready_ = false;
+  bool device_tried_ = false;
+  std::vector<int> waiting_cues_;  // asked for before the device was opened
+  int waiting_track_ = 0;          // 0: none; -1: stopped
   bool open_ = false;
   bool paused_ = false;
   int last_channel_ = -1;

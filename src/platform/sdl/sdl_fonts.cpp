@@ -1,4 +1,4 @@
-// The font fallback chain: fontconfig lookups on first need, SDL_ttf fonts in a bounded cache,
+// The font fallback chain: fontconfig lookups on first need, one SDL_ttf font per face resized per use,
 // and memoised glyph coverage so a steady frame asks FreeType nothing.
 #include "platform/sdl/sdl_fonts.h"
 
@@ -8,15 +8,8 @@
 namespace zentrip {
 namespace {
 
-// Enough for every size and outline a screen shows at once; a label whose size is tweened
-// reopens fonts rather than growing the cache.
-constexpr std::size_t kFontCapacity = 48;
 constexpr int kMaxSizePx = 1024;
-
-uint64_t font_key(int face, int size_px, int outline_px) {
-  return (static_cast<uint64_t>(face) << 40) | (static_cast<uint64_t>(outline_px) << 32) |
-         static_cast<uint64_t>(size_px);
-}
+constexpr int kDpi = 72;  // at 72 dpi a point is a pixel
 
 uint64_t glyph_key(int face, char32_t cp) { return (static_cast<uint64_t>(face) << 32) | cp; }
 
@@ -27,7 +20,7 @@ std::vector<std::string> default_font_families() {
           "Noto Sans Thai", "Noto Sans Devanagari", "sans-serif"};
 }
 
-SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log), fonts_(kFontCapacity) {
+SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log) {
   for (auto& family : families) {
     Face face;
     face.family = std::move(family);
@@ -38,7 +31,7 @@ SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log
 }
 
 SdlFonts::~SdlFonts() {
-  fonts_.clear();
+  for (Face& f : faces_) f.font.reset();
   if (config_ != nullptr) FcConfigDestroy(config_);
   if (ttf_ready_) TTF_Quit();
 }
@@ -94,17 +87,32 @@ TTF_Font* SdlFonts::font(int face, int size_px, int outline_px) {
   if (face < 0 || face >= face_count() || !resolve(face)) return nullptr;
   size_px = std::clamp(size_px, 1, kMaxSizePx);
   outline_px = std::clamp(outline_px, 0, 64);
-  const uint64_t key = font_key(face, size_px, outline_px);
-  if (FontPtr* hit = fonts_.find(key)) return hit->get();
   Face& f = faces_[static_cast<std::size_t>(face)];
-  FontPtr opened(TTF_OpenFontIndex(f.file.c_str(), size_px, f.index));
-  if (!opened) {
-    log_.error("text: cannot open " + f.file + ": " + TTF_GetError());
-    f.usable = false;
-    return nullptr;
+  if (!f.font) {
+    // One FreeType face per file for the whole run: sizes and outlines are settings on it.
+    f.font.reset(TTF_OpenFontIndexDPI(f.file.c_str(), size_px, f.index, kDpi, kDpi));
+    if (!f.font) {
+      log_.error("text: cannot open " + f.file + ": " + TTF_GetError());
+      f.usable = false;
+      return nullptr;
+    }
+    ++opened_;
+    f.size_px = size_px;
+    f.outline_px = 0;
   }
-  if (outline_px > 0) TTF_SetFontOutline(opened.get(), outline_px);
-  return fonts_.insert(key, std::move(opened)).get();
+  // Each change drops the face's glyph cache: only when it really changes.
+  if (f.size_px != size_px) {
+    if (TTF_SetFontSizeDPI(f.font.get(), size_px, kDpi, kDpi) != 0) {
+      log_.error("text: cannot size " + f.file + ": " + TTF_GetError());
+      return nullptr;
+    }
+    f.size_px = size_px;
+  }
+  if (f.outline_px != outline_px) {
+    TTF_SetFontOutline(f.font.get(), outline_px);
+    f.outline_px = outline_px;
+  }
+  return f.font.get();
 }
 
 bool SdlFonts::provides(int face, char32_t cp, int size_px) {

@@ -1,5 +1,5 @@
-// The font fallback chain: Debian's Noto families found through fontconfig, opened lazily and cached
-// per (face, pixel size, outline). Shared by every renderer, since fonts do not belong to one.
+// The font fallback chain: Debian's Noto families found through fontconfig, each opened once on first
+// use and sized per use. Shared by every renderer, since fonts do not belong to one.
 #pragma once
 
 #include <SDL2/SDL_ttf.h>
@@ -12,7 +12,6 @@
 
 #include "engine/log.h"
 #include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/sdl_lru.h"
 #include "platform/sdl/sdl_text_layout.h"
 
 namespace zentrip {
@@ -27,8 +26,8 @@ class SdlFonts : public GlyphCoverage {
   SdlFonts(const SdlFonts&) = delete;
   SdlFonts& operator=(const SdlFonts&) = delete;
 
-  // Face `face` of the chain at `size_px` (clamped to 1..1024); nullptr when it cannot be opened.
-  // The pointer is valid until the next call that opens a font.
+  // Face `face` of the chain set to `size_px` (clamped to 1..1024) and the outline; nullptr when it
+  // cannot be opened. The face keeps that size until the next call for it.
   TTF_Font* font(int face, int size_px, int outline_px = 0);
   // The first face that has a glyph for `cp`, resolving fallbacks only as far as needed; -1 if none.
   int first_face_providing(char32_t cp, int size_px) override;
@@ -36,6 +35,8 @@ class SdlFonts : public GlyphCoverage {
   int face_count() const { return static_cast<int>(faces_.size()); }
   // How many faces have been looked up in fontconfig so far (fallbacks are looked up lazily).
   int resolved_count() const;
+  // How many font files have been opened so far (one face each).
+  int opened_count() const { return opened_; }
 
  private:
   struct Face {
@@ -44,6 +45,9 @@ class SdlFonts : public GlyphCoverage {
     bool usable = false;
     std::string file;
     int index = 0;
+    FontPtr font;
+    int size_px = 0;
+    int outline_px = 0;
   };
   bool resolve(int face);
   bool find_with_fontconfig(Face& face);
@@ -52,7 +56,7 @@ class SdlFonts : public GlyphCoverage {
   bool ttf_ready_ = false;
   FcConfig* config_ = nullptr;
   std::vector<Face> faces_;
-  LruCache<uint64_t, FontPtr> fonts_;
+  int opened_ = 0;
   std::unordered_map<char32_t, int> first_face_;       // coverage does not depend on size
   std::unordered_map<uint64_t, bool> face_has_glyph_;  // (face, cp)
 };

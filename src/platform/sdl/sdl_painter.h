@@ -1,18 +1,19 @@
-// Draws one frame's draw list on an SDL renderer: clear, sprites, fills, clips and text blocks.
-// Sprite textures are decoded from the resource source on first use and kept per resource path.
+// Draws one frame's draw list on an SDL renderer: the world layer scaled once, then sprites, fills,
+// clips and text blocks at output resolution over it.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "platform/sdl/sdl_fonts.h"
-#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_sprite_pass.h"
 #include "platform/sdl/sdl_text.h"
+#include "platform/sdl/sdl_world_layer.h"
 
 namespace zentrip {
 
@@ -22,20 +23,14 @@ class SdlPainter {
 
   void draw(const DrawList& frame);
   // nullptr when the resource is missing or not an image (logged once per path).
-  SDL_Texture* texture(const std::string& path);
+  SDL_Texture* texture(const std::string& path) { return sprites_.texture(path); }
   const SdlText& text() const { return text_; }
 
  private:
-  void draw_sprite(const DrawSprite& s);
-  void draw_fill(const DrawFill& f);
-  void draw_clip(const DrawClip& c);
-  TexturePtr load(const std::string& path);
-
   SDL_Renderer* renderer_;
-  ResourceSource& resources_;
-  const Log& log_;
-  std::unordered_map<std::string, TexturePtr> textures_;  // the game's art is a bounded set
+  SdlSpritePass sprites_;
   SdlText text_;
+  SdlWorldLayer world_;
 };
 
 }  // namespace zentrip

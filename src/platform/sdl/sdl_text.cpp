@@ -9,8 +9,8 @@
 
 namespace zentrip {
 
-SdlText::SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t capacity)
-    : renderer_(renderer), fonts_(fonts), log_(log), blocks_(capacity) {}
+SdlText::SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes)
+    : renderer_(renderer), fonts_(fonts), log_(log), blocks_(budget_bytes) {}
 
 std::string SdlText::cache_key(const DrawText& text) {
   std::string key(1, text.outline.a > 0 ? 'o' : '-');
@@ -105,6 +105,12 @@ SdlText::Block SdlText::build(const DrawText& text) {
   for (const TextLine& line : layout_text(text.runs, fonts_)) {
     block.lines.push_back(build_line(line, outlined));
     block.height += block.lines.back().height;
+    for (const Piece& p : block.lines.back().pieces) {
+      if (p.fill) block.bytes += static_cast<std::size_t>(p.fill_rect.w) * static_cast<std::size_t>(p.fill_rect.h) * 4;
+      if (p.outline) {
+        block.bytes += static_cast<std::size_t>(p.outline_rect.w) * static_cast<std::size_t>(p.outline_rect.h) * 4;
+      }
+    }
   }
   ++built_;
   return block;
@@ -114,7 +120,11 @@ void SdlText::draw(const DrawText& text) {
   if (text.runs.empty()) return;
   const std::string key = cache_key(text);
   Block* block = blocks_.find(key);
-  if (block == nullptr) block = &blocks_.insert(key, build(text));
+  if (block == nullptr) {
+    Block made = build(text);
+    const std::size_t bytes = made.bytes;
+    block = &blocks_.insert(key, std::move(made), bytes);
+  }
 
   const float k = text.scale > 0.0f ? text.scale : 1.0f;
   const auto top =

@@ -1,5 +1,6 @@
 // Text blocks on an SDL renderer: lays out a label (fallback, bidi, shaping), rasterises each segment
-// once into a white texture, and draws it tinted; blocks live in a bounded cache keyed by text and style.
+// once into a white texture, and draws it tinted; blocks live in a cache keyed by text and style and
+// bounded by their pixel bytes.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -18,14 +19,17 @@ namespace zentrip {
 
 class SdlText {
  public:
-  static constexpr std::size_t kDefaultCapacity = 256;
+  // Pixel bytes of the cached blocks: about a hundred labels, far more than a screen shows at once.
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{6} << 20;
   static constexpr int kOutlinePx = 2;
 
-  SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t capacity = kDefaultCapacity);
+  SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
 
   void draw(const DrawText& text);
   // Blocks rasterised since start; a steady frame adds none.
   std::size_t blocks_built() const { return built_; }
+  // Pixel bytes held by the cached blocks.
+  std::size_t bytes_cached() const { return blocks_.used(); }
 
  private:
   struct Piece {
@@ -43,6 +47,7 @@ class SdlText {
   struct Block {
     std::vector<Line> lines;
     int height = 0;
+    std::size_t bytes = 0;  // pixels of its textures, 4 bytes each
   };
 
   Block build(const DrawText& text);

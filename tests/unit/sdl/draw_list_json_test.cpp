@@ -43,6 +43,34 @@ void expect_same(const DrawCommand& a, const DrawCommand& b) {
   }
 }
 
+TEST(DrawListJson, WorldLayerRoundTrips) {
+  DrawList list;
+  list.output = {1280, 720};
+  list.world_size = {427, 240};
+  list.world_dst = {-2.5f, 0, 1281, 720};
+  list.world_clip = {0, 0, 1280, 720};
+  list.world_clear = {12, 10, 28, 255};
+  list.world.push_back(DrawSprite{"Sprites/press_body", {0, 0, 24, 24}, {-30.5f, 2, 48, 48}, 0, false, {}, Blend::None});
+  list.commands.push_back(DrawClip{{0, 0, 1280, 720}});
+  std::string error;
+  const auto back = draw_list_from_json(draw_list_to_json(list), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->world_size.w, 427);
+  EXPECT_EQ(back->world_size.h, 240);
+  EXPECT_TRUE(same(back->world_dst, list.world_dst));
+  EXPECT_TRUE(same(back->world_clip, list.world_clip));
+  EXPECT_EQ(back->world_clear, list.world_clear);
+  ASSERT_EQ(back->world.size(), 1u);
+  expect_same(back->world[0], list.world[0]);
+  ASSERT_EQ(back->commands.size(), 1u);
+
+  const auto bad = draw_list_from_json(
+      R"({"out":[1,1],"cmds":[],"world":{"size":[2,2],"dst":[0,0,1,1],"clip":[0,0,1,1],"cmds":[{"k":"blob"}]}})",
+      error);
+  EXPECT_FALSE(bad);
+  EXPECT_NE(error.find("world: "), std::string::npos) << error;
+}
+
 TEST(DrawListJson, RoundTripIsExact) {
   DrawList list;
   list.output = {1280, 720};

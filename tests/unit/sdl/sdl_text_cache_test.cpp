@@ -1,5 +1,5 @@
 // The text cache: a steady frame rasterises no text, a colour change reuses the white textures, and the
-// cache is bounded (an evicted label is rebuilt when it comes back).
+// cache is bounded by bytes (an evicted label is rebuilt when it comes back).
 #include <gtest/gtest.h>
 
 #include "platform/sdl/sdl_text.h"
@@ -43,17 +43,29 @@ TEST_F(TextCacheTest, SteadyFramesAndColourChangesBuildNothingNew) {
   EXPECT_EQ(text.blocks_built(), 3u) << "an outline needs its own textures";
 }
 
-TEST_F(TextCacheTest, CacheIsBoundedAndRebuildsEvictedLabels) {
-  SdlText text(renderer_.get(), fonts_, log_.log, 2);
-  text.draw(label("a"));
-  text.draw(label("b"));
-  text.draw(label("a"));  // a is now the most recent
-  text.draw(label("c"));  // evicts b
+TEST_F(TextCacheTest, CacheIsBoundedByBytesAndRebuildsEvictedLabels) {
+  // Digits share one advance, so every label below costs the same bytes.
+  std::size_t one = 0;
+  {
+    SdlText probe(renderer_.get(), fonts_, log_.log);
+    probe.draw(label("10"));
+    one = probe.bytes_cached();
+  }
+  ASSERT_GT(one, 0u);
+  SdlText text(renderer_.get(), fonts_, log_.log, 2 * one);
+  text.draw(label("10"));
+  text.draw(label("20"));
+  text.draw(label("10"));  // 10 is now the most recent
+  text.draw(label("30"));  // evicts 20
   EXPECT_EQ(text.blocks_built(), 3u);
-  text.draw(label("a"));
+  EXPECT_LE(text.bytes_cached(), 2 * one);
+  text.draw(label("10"));
   EXPECT_EQ(text.blocks_built(), 3u);
-  text.draw(label("b"));
+  text.draw(label("20"));
   EXPECT_EQ(text.blocks_built(), 4u);
+  // Counters that count on for ever stay within the budget.
+  for (int n = 100; n < 400; ++n) text.draw(label(std::to_string(n).c_str()));
+  EXPECT_LE(text.bytes_cached(), 2 * one);
 }
 
 TEST_F(TextCacheTest, LabelColourTintsTheWhiteGlyphs) {

@@ -1,0 +1,40 @@
+// Nearest-neighbour upscaling: a column map built once per call, one expanded row per source row.
+#include "engine/pixel_scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace zentrip {
+namespace {
+
+int source_index(int d, float origin, float scale, int limit) {
+  const auto s = static_cast<int>(std::floor((static_cast<float>(d) + origin + 0.5f) / scale));
+  return std::clamp(s, 0, limit - 1);
+}
+
+}  // namespace
+
+void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale) {
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || !(scale > 0.0f)) return;
+  std::vector<int> columns(static_cast<std::size_t>(dst.w));
+  for (int x = 0; x < dst.w; ++x) columns[static_cast<std::size_t>(x)] = source_index(x, origin.x, scale, src.w);
+  const auto row_bytes = static_cast<std::size_t>(dst.w) * sizeof(uint32_t);
+  int previous = -1;
+  const uint32_t* expanded = nullptr;
+  for (int y = 0; y < dst.h; ++y) {
+    uint32_t* out = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch;
+    const int sy = source_index(y, origin.y, scale, src.h);
+    if (sy == previous) {
+      std::memcpy(out, expanded, row_bytes);
+      continue;
+    }
+    const uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(sy) * src.pitch;
+    for (int x = 0; x < dst.w; ++x) out[x] = in[columns[static_cast<std::size_t>(x)]];
+    previous = sy;
+    expanded = out;
+  }
+}
+
+}  // namespace zentrip

@@ -1,0 +1,30 @@
+// Nearest-neighbour upscaling of 32-bit pixel buffers: the world target onto the window in one pass.
+// Each source row is expanded once and repeated rows are copied whole, so an integer scale costs a copy.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry.h"
+
+namespace zentrip {
+
+struct PixelView {
+  uint32_t* pixels = nullptr;
+  int w = 0;
+  int h = 0;
+  int pitch = 0;  // in pixels
+};
+
+struct ConstPixelView {
+  const uint32_t* pixels = nullptr;
+  int w = 0;
+  int h = 0;
+  int pitch = 0;  // in pixels
+};
+
+// Fills all of `dst` from `src`: destination pixel (x, y) takes the source pixel under
+// ((x + origin.x) / scale, (y + origin.y) / scale), clamped to the source's edges. `origin` is where
+// the destination's top-left corner lies in scaled source pixels.
+void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale);
+
+}  // namespace zentrip

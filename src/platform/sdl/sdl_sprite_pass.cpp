@@ -1,0 +1,122 @@
+// Sprites, fills and clips on one renderer: each command maps onto one or two SDL render calls;
+// textures load lazily through SDL_image in the renderer's own first format.
+#include "platform/sdl/sdl_sprite_pass.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <variant>
+
+namespace zentrip {
+namespace {
+
+int px(float v) { return static_cast<int>(std::lround(v)); }
+
+SDL_BlendMode to_sdl(Blend b) {
+  switch (b) {
+    case Blend::Alpha:
+      return SDL_BLENDMODE_BLEND;
+    case Blend::Additive:
+      return SDL_BLENDMODE_ADD;
+    case Blend::None:
+      return SDL_BLENDMODE_NONE;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlSpritePass::SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log)
+    : renderer_(renderer), resources_(resources), log_(log) {}
+
+TexturePtr SdlSpritePass::load(const std::string& path) {
+  const auto bytes = resources_.read(path);
+  if (!bytes || bytes->empty()) {
+    log_.warning("video: no texture '" + path + "'");
+    return nullptr;
+  }
+  if (bytes->size() > static_cast<std::size_t>(INT32_MAX)) {
+    log_.warning("video: texture '" + path + "' is too large");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SurfacePtr surface(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!surface) {
+    log_.warning("video: cannot decode texture '" + path + "': " + IMG_GetError());
+    return nullptr;
+  }
+  // In the renderer's own first format the software blitters take their fast paths (a PNG decodes
+  // as ABGR, which they blend pixel by pixel through the slow generic loop).
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+      surface->format->format != info.texture_formats[0]) {
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface.get(), info.texture_formats[0], 0)) {
+      surface.reset(converted);
+    }
+  }
+  TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!tex) {
+    log_.warning("video: cannot upload texture '" + path + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeNearest);  // pixel art
+  return tex;
+}
+
+SDL_Texture* SdlSpritePass::texture(const std::string& path) {
+  auto it = textures_.find(path);
+  // A failed load is remembered as null, so it logs once and never retries every frame.
+  if (it == textures_.end()) it = textures_.emplace(path, load(path)).first;
+  return it->second.get();
+}
+
+void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
+  SDL_Texture* tex = texture(s.texture);
+  if (tex == nullptr) return;
+  SDL_SetTextureColorMod(tex, s.tint.r, s.tint.g, s.tint.b);
+  SDL_SetTextureAlphaMod(tex, s.tint.a);
+  SDL_SetTextureBlendMode(tex, to_sdl(s.blend));
+  const SDL_Rect src{px(s.src.x), px(s.src.y), px(s.src.w), px(s.src.h)};
+  const SDL_Rect* src_ptr = s.src.w > 0 && s.src.h > 0 ? &src : nullptr;
+  SDL_FRect dst{s.dst.x, s.dst.y, s.dst.w, s.dst.h};
+  if (snap) {
+    // Edges rounded, not the size: neighbouring tiles stay seamless, a tile keeps its width.
+    const float x0 = std::round(s.dst.x);
+    const float y0 = std::round(s.dst.y);
+    dst = {x0, y0, std::round(s.dst.x + s.dst.w) - x0, std::round(s.dst.y + s.dst.h) - y0};
+  }
+  if (s.angle_deg == 0.0f && !s.flip_x) {
+    SDL_RenderCopyF(renderer_, tex, src_ptr, &dst);  // the software renderer's fast path
+  } else {
+    SDL_RenderCopyExF(renderer_, tex, src_ptr, &dst, static_cast<double>(s.angle_deg), nullptr,
+                      s.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+}
+
+void SdlSpritePass::fill(const DrawFill& f) {
+  SDL_SetRenderDrawBlendMode(renderer_, f.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, f.color.r, f.color.g, f.color.b, f.color.a);
+  const SDL_FRect dst{f.dst.x, f.dst.y, f.dst.w, f.dst.h};
+  SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void SdlSpritePass::clip(const DrawClip& c) {
+  if (c.rect.w <= 0.0f || c.rect.h <= 0.0f) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{px(c.rect.x), px(c.rect.y), px(c.rect.w), px(c.rect.h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlSpritePass::draw(std::span<const DrawCommand> commands, bool snap) {
+  for (const DrawCommand& cmd : commands) {
+    if (const auto* s = std::get_if<DrawSprite>(&cmd)) sprite(*s, snap);
+    if (const auto* f = std::get_if<DrawFill>(&cmd)) fill(*f);
+    if (const auto* c = std::get_if<DrawClip>(&cmd)) clip(*c);
+  }
+}
+
+}  // namespace zentrip

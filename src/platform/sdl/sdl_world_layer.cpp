@@ -1,0 +1,173 @@
+// The world layer: art-resolution drawing into a surface, a cached prefix of unchanged commands, and one
+// nearest-neighbour copy onto the output (our own scaler on software output, the GPU's elsewhere).
+#include "platform/sdl/sdl_world_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <variant>
+
+#include "engine/pixel_scale.h"
+
+namespace zentrip {
+namespace {
+
+bool same_rect(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool same_command(const DrawCommand& a, const DrawCommand& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* s = std::get_if<DrawSprite>(&a)) {
+    const auto& t = std::get<DrawSprite>(b);
+    return s->texture == t.texture && same_rect(s->src, t.src) && same_rect(s->dst, t.dst) &&
+           s->angle_deg == t.angle_deg && s->flip_x == t.flip_x && s->tint == t.tint && s->blend == t.blend;
+  }
+  if (const auto* f = std::get_if<DrawFill>(&a)) {
+    const auto& g = std::get<DrawFill>(b);
+    return same_rect(f->dst, g.dst) && f->color == g.color;
+  }
+  if (const auto* c = std::get_if<DrawClip>(&a)) return same_rect(c->rect, std::get<DrawClip>(b).rect);
+  return false;  // text never reaches the world
+}
+
+std::size_t common_prefix(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < n && same_command(a[i], b[i])) ++i;
+  return i;
+}
+
+// The part of the scaled world that lands on the output: its clip, the output and the world's own rect.
+SDL_Rect visible_rect(const DrawList& frame) {
+  const float x0 = std::max({frame.world_clip.x, frame.world_dst.x, 0.0f});
+  const float y0 = std::max({frame.world_clip.y, frame.world_dst.y, 0.0f});
+  const float x1 = std::min({frame.world_clip.x + frame.world_clip.w, frame.world_dst.x + frame.world_dst.w,
+                             static_cast<float>(frame.output.w)});
+  const float y1 = std::min({frame.world_clip.y + frame.world_clip.h, frame.world_dst.y + frame.world_dst.h,
+                             static_cast<float>(frame.output.h)});
+  const auto ix = static_cast<int>(std::lround(x0));
+  const auto iy = static_cast<int>(std::lround(y0));
+  return SDL_Rect{ix, iy, std::max(0, static_cast<int>(std::lround(x1)) - ix),
+                  std::max(0, static_cast<int>(std::lround(y1)) - iy)};
+}
+
+bool is_32_bit(Uint32 format) { return SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format); }
+
+}  // namespace
+
+SdlWorldLayer::SdlWorldLayer(SDL_Renderer* output, ResourceSource& resources, const Log& log)
+    : output_(output), resources_(resources), log_(log) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(output_, &info) == 0) {
+    scale_ourselves_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (info.num_texture_formats > 0 && is_32_bit(info.texture_formats[0])) format_ = info.texture_formats[0];
+  }
+  // On a window the surface's own format makes the final copy a plain memory copy.
+  if (SDL_Window* window = SDL_RenderGetWindow(output_); window != nullptr && scale_ourselves_) {
+    const Uint32 window_format = SDL_GetWindowPixelFormat(window);
+    if (is_32_bit(window_format)) format_ = window_format;
+  }
+}
+
+SdlWorldLayer::~SdlWorldLayer() {
+  out_.reset();
+  pass_.reset();
+  renderer_.reset();
+}
+
+bool SdlWorldLayer::covers_output(const DrawList& frame) {
+  if (frame.world_size.w <= 0 || frame.world_size.h <= 0) return false;
+  const SDL_Rect r = visible_rect(frame);
+  return r.x <= 0 && r.y <= 0 && r.w >= frame.output.w && r.h >= frame.output.h;
+}
+
+bool SdlWorldLayer::prepare(SizeI size) {
+  if (surface_ && surface_->w == size.w && surface_->h == size.h) return true;
+  pass_.reset();
+  renderer_.reset();
+  base_.reset();
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, format_));
+  if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) {
+    log_.error(std::string("video: no world target: ") + SDL_GetError());
+    surface_.reset();
+    return false;
+  }
+  pass_ = std::make_unique<SdlSpritePass>(renderer_.get(), resources_, log_);
+  last_.clear();
+  base_commands_ = 0;
+  return true;
+}
+
+void SdlWorldLayer::render_world(const std::vector<DrawCommand>& commands, Color clear) {
+  const std::size_t same = common_prefix(commands, last_);
+  const auto bytes = static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
+  std::size_t from = 0;
+  if (base_ && base_commands_ > 0 && base_commands_ == same) {
+    std::memcpy(surface_->pixels, base_->pixels, bytes);
+    from = same;
+  } else {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_.get());
+    if (same > 0) {
+      // The unchanged layers (the backdrop, say) are kept as they stand after their last command.
+      pass_->draw(std::span(commands).first(same), true);
+      SDL_RenderFlush(renderer_.get());
+      if (!base_) base_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, format_));
+      if (base_ && base_->pitch == surface_->pitch) std::memcpy(base_->pixels, surface_->pixels, bytes);
+      from = same;
+    }
+    base_commands_ = base_ ? same : 0;
+  }
+  pass_->draw(std::span(commands).subspan(from), true);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_RenderFlush(renderer_.get());
+  last_ = commands;
+}
+
+void SdlWorldLayer::copy_out(const DrawList& frame) {
+  const SDL_Rect vis = visible_rect(frame);
+  if (vis.w <= 0 || vis.h <= 0) return;
+  if (!scale_ourselves_) {
+    if (!out_ || out_size_.w != surface_->w || out_size_.h != surface_->h) {
+      out_.reset(SDL_CreateTexture(output_, format_, SDL_TEXTUREACCESS_STREAMING, surface_->w, surface_->h));
+      out_size_ = {surface_->w, surface_->h};
+      if (!out_) return log_.error(std::string("video: no world texture: ") + SDL_GetError());
+      SDL_SetTextureScaleMode(out_.get(), SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(out_.get(), SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(out_.get(), nullptr, surface_->pixels, surface_->pitch);
+    const SDL_FRect dst{frame.world_dst.x, frame.world_dst.y, frame.world_dst.w, frame.world_dst.h};
+    SDL_RenderSetClipRect(output_, &vis);
+    SDL_RenderCopyF(output_, out_.get(), nullptr, &dst);
+    SDL_RenderSetClipRect(output_, nullptr);
+    return;
+  }
+  if (!out_ || out_size_.w != vis.w || out_size_.h != vis.h) {
+    out_.reset(SDL_CreateTexture(output_, format_, SDL_TEXTUREACCESS_STREAMING, vis.w, vis.h));
+    out_size_ = {vis.w, vis.h};
+    if (!out_) return log_.error(std::string("video: no world texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(out_.get(), SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(out_.get(), nullptr, &pixels, &pitch) != 0) return;
+  const ConstPixelView src{static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                           surface_->pitch / 4};
+  const PixelView dst{static_cast<uint32_t*>(pixels), vis.w, vis.h, pitch / 4};
+  const float scale = frame.world_dst.h / static_cast<float>(frame.world_size.h);
+  scale_nearest(src, dst,
+                {static_cast<float>(vis.x) - frame.world_dst.x, static_cast<float>(vis.y) - frame.world_dst.y},
+                scale);
+  SDL_UnlockTexture(out_.get());
+  SDL_RenderCopy(output_, out_.get(), nullptr, &vis);
+}
+
+void SdlWorldLayer::draw(const DrawList& frame) {
+  if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) return;
+  render_world(frame.world, frame.world_clear);
+  copy_out(frame);
+}
+
+}  // namespace zentrip

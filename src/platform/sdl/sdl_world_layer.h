@@ -1,0 +1,53 @@
+// The world layer on an SDL renderer: the world's commands drawn at art resolution into a small surface
+// (SDL's software renderer), the part that did not change since the last frame kept and copied back,
+// and the surface scaled once onto the output, nearest neighbour.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_sprite_pass.h"
+
+namespace zentrip {
+
+class SdlWorldLayer {
+ public:
+  SdlWorldLayer(SDL_Renderer* output, ResourceSource& resources, const Log& log);
+  ~SdlWorldLayer();
+  SdlWorldLayer(const SdlWorldLayer&) = delete;
+  SdlWorldLayer& operator=(const SdlWorldLayer&) = delete;
+
+  // Draws `frame.world` and copies it onto the output renderer; nothing when the list has no world.
+  void draw(const DrawList& frame);
+  // Whether the last draw covered the whole output, so the output needs no clear of its own.
+  static bool covers_output(const DrawList& frame);
+
+ private:
+  bool prepare(SizeI size);
+  void render_world(const std::vector<DrawCommand>& commands, Color clear);
+  void copy_out(const DrawList& frame);
+
+  SDL_Renderer* output_;
+  ResourceSource& resources_;
+  const Log& log_;
+  Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
+  bool scale_ourselves_ = false;  // software output: our own row-replicating copy beats SDL's stretch
+  // Declared in destruction order: textures (in the pass) before their renderer, the renderer before
+  // its surface.
+  SurfacePtr surface_;
+  SurfacePtr base_;  // the surface after the commands that repeat frame after frame
+  RendererPtr renderer_;
+  std::unique_ptr<SdlSpritePass> pass_;
+  TexturePtr out_;
+  SizeI out_size_;
+  std::vector<DrawCommand> last_;
+  std::size_t base_commands_ = 0;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,47 @@
+// The world's one upscale: integer and fractional scales, a destination cut inside the scaled source,
+// and edges clamped rather than read past.
+#include "engine/pixel_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zentrip {
+namespace {
+
+// A 3x2 source whose pixels are numbered 1..6, row by row.
+const std::vector<uint32_t> kSource = {1, 2, 3, 4, 5, 6};
+
+std::vector<uint32_t> scaled(int w, int h, Vec2 origin, float scale) {
+  std::vector<uint32_t> out(static_cast<std::size_t>(w * h), 0);
+  scale_nearest({kSource.data(), 3, 2, 3}, {out.data(), w, h, w}, origin, scale);
+  return out;
+}
+
+TEST(PixelScale, MapsEachDestinationPixelToTheSourcePixelUnderItsCentre) {
+  struct Case {
+    const char* what;
+    int w, h;
+    Vec2 origin;
+    float scale;
+    std::vector<uint32_t> want;
+  };
+  const Case cases[] = {
+      {"1x is a copy", 3, 2, {0, 0}, 1.0f, {1, 2, 3, 4, 5, 6}},
+      {"2x doubles rows and columns", 6, 4, {0, 0}, 2.0f,
+       {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}},
+      {"a cut starting inside a scaled pixel", 3, 2, {1, 1}, 2.0f, {1, 2, 2, 4, 5, 5}},
+      {"1.5x spreads unevenly", 4, 3, {0, 0}, 1.5f, {1, 2, 2, 3, 4, 5, 5, 6, 4, 5, 5, 6}},
+      {"past the edges the border repeats", 5, 1, {-2, 0}, 1.0f, {1, 1, 1, 2, 3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scaled(c.w, c.h, c.origin, c.scale), c.want) << c.what;
+}
+
+TEST(PixelScale, KeepsToTheDestinationPitch) {
+  std::vector<uint32_t> out(4 * 2, 99);
+  scale_nearest({kSource.data(), 3, 2, 3}, {out.data(), 2, 2, 4}, {0, 0}, 1.0f);
+  EXPECT_EQ(out, (std::vector<uint32_t>{1, 2, 99, 99, 4, 5, 99, 99}));
+}
+
+}  // namespace
+}  // namespace zentrip
