@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace zentrip::app {
@@ -26,7 +27,11 @@ int run_desktop(Session& session) {
   const auto main_start = std::chrono::steady_clock::now();
   std::string error;
   int code = session.prepare(error);
-  if (code != 0) return report_failure(code, error);
+  if (code != 0) {
+    // Started from a desktop menu there is no terminal to read stderr in.
+    show_error_box("Zentrip cannot start", error);
+    return report_failure(code, error);
+  }
   Options& o = session.options();
   GameApp& app = session.app();
   SdlVideo video(session.log());
