@@ -1,6 +1,8 @@
 // The app's entry: the command line decides between the window and the headless runner.
 #include "app/app_main.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/options.h"
@@ -9,6 +11,9 @@
 namespace zentrip {
 
 int app_main(int argc, char** argv) {
+  // Everything the game writes (saves, analytics, screenshots) is the player's alone, including files
+  // made by libraries that choose their own modes.
+  ::umask(077);
   std::string error;
   auto options = app::parse_options(argc, argv, error);
   if (!options) {
