@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "app/time_zone.h"
 
 namespace zentrip {
 
@@ -23,6 +24,10 @@ int app_main(int argc, char** argv) {
   if (options->help) {
     std::printf("%s", app::usage().c_str());
     return 0;
+  }
+  if (!options->tz.empty() && !app::apply_time_zone(options->tz, error)) {
+    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+    return 2;
   }
   app::Session session(std::move(*options), argc > 0 ? argv[0] : "zentrip");
   return session.options().headless ? app::run_headless(session) : app::run_desktop(session);
