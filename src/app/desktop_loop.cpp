@@ -97,6 +97,8 @@ int run_desktop(Session& session) {
                     peak_rss_kb(), video.renderer_name().c_str());
       }
     }
+    // After present: the frame is on screen, what is left of its time goes to housekeeping.
+    app.idle();
     dump_frames(o.frame_dumps, f, frame_list);
     const bool out_of_time = (o.frames && f >= *o.frames) ||
                              (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
