@@ -28,8 +28,6 @@ constexpr const char* kSelect = "SELECT type, ival, sval FROM entries WHERE key 
 constexpr const char* kUpsert =
     "INSERT INTO entries(key, type, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE SET "
     "type = excluded.type, ival = excluded.ival, sval = excluded.sval";
-// Another instance of the game briefly holding the write lock should delay a write, not lose it.
-constexpr int kBusyTimeoutMs = 100;
 // Far more than a player will ever collect; only a bound for the search of a free name.
 constexpr int kMaxDamagedCopies = 1000;
 
@@ -228,6 +226,15 @@ void SqliteKvStore::close() {
     log_.warning("[Store] closed inside a group: committing it");
     group_depth_ = 1;
     end_group();
+  }
+  if (!pending_.empty() || !unkept_.empty()) {
+    if (!retry_pending(kCloseBusyTimeoutMs)) {
+      // The last place the values can still be found: the log names every one.
+      for (const auto& [key, e] : pending_) {
+        log_.error("[Store] the store file stayed locked: '" + key + "' = " +
+                   (e.is_int ? std::to_string(e.ival) : "\"" + e.sval + "\"") + " could not be written");
+      }
+    }
   }
   // Truncating empties the WAL at quit even when another connection keeps SQLite from deleting it.
   if (persistent_) checkpoint(SQLITE_CHECKPOINT_TRUNCATE, "close");
