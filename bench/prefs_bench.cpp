@@ -99,5 +99,30 @@ void BM_PlainWriteFsyncRename(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteFsyncRename)->Arg(1024)->Arg(65536)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Start-up with a large valid file: one store opened and read from a file of `entries` int entries
+// (each also a string), written once beforehand. Load and save should grow linearly with the count.
+void BM_PrefsLoadEntries(benchmark::State& state) {
+  const auto entries = static_cast<int32_t>(state.range(0));
+  bench::BenchDir dir("zentrip_prefs_bench");
+  Log log;
+  SqliteKvStore kv(dir.path(), log);
+  PosixDurableFiles files;
+  {
+    XPlayerStore store(files, kv, log, dir.path());
+    for (int32_t i = 0; i < entries; ++i) store.set_int("entry" + std::to_string(i), i);
+    if (store.save() != SaveOutcome::Written) return state.SkipWithError("the file was not written");
+  }
+  bench::Samples samples;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    XPlayerStore store(files, kv, log, dir.path());
+    const int32_t last = store.get_int("entry" + std::to_string(entries - 1), -1);
+    samples.time(start, state);
+    if (last != entries - 1) return state.SkipWithError("the file did not load");
+  }
+  samples.report(state);
+}
+BENCHMARK(BM_PrefsLoadEntries)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace zentrip

@@ -1,14 +1,20 @@
 // The app's entry: the command line decides between the window and the headless runner.
 #include "app/app_main.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/options.h"
 #include "app/session.h"
+#include "app/time_zone.h"
 
 namespace zentrip {
 
 int app_main(int argc, char** argv) {
+  // Everything the game writes (saves, analytics, screenshots) is the player's alone, including files
+  // made by libraries that choose their own modes.
+  ::umask(077);
   std::string error;
   auto options = app::parse_options(argc, argv, error);
   if (!options) {
@@ -18,6 +24,10 @@ int app_main(int argc, char** argv) {
   if (options->help) {
     std::printf("%s", app::usage().c_str());
     return 0;
+  }
+  if (!options->tz.empty() && !app::apply_time_zone(options->tz, error)) {
+    std::fprintf(stderr, "zentrip: %s\n", error.c_str());
+    return 2;
   }
   app::Session session(std::move(*options), argc > 0 ? argv[0] : "zentrip");
   return session.options().headless ? app::run_headless(session) : app::run_desktop(session);

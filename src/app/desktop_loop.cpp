@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_video.h"
 
 namespace zentrip::app {
@@ -26,7 +27,11 @@ int run_desktop(Session& session) {
   const auto main_start = std::chrono::steady_clock::now();
   std::string error;
   int code = session.prepare(error);
-  if (code != 0) return report_failure(code, error);
+  if (code != 0) {
+    // Started from a desktop menu there is no terminal to read stderr in.
+    show_error_box("Zentrip cannot start", error);
+    return report_failure(code, error);
+  }
   Options& o = session.options();
   GameApp& app = session.app();
   SdlVideo video(session.log());
@@ -96,6 +101,8 @@ int run_desktop(Session& session) {
       // Probing the sound device takes a while: the player sees the first frame first.
       if (auto* mixer = dynamic_cast<SdlAudio*>(&app.audio())) mixer->open_device();
     }
+    // After present: the frame is on screen, what is left of its time goes to housekeeping.
+    app.idle();
     dump_frames(o.frame_dumps, f, frame_list);
     const bool out_of_time = (o.frames && f >= *o.frames) ||
                              (o.seconds && engine.clocks().unscaled_time >= *o.seconds);

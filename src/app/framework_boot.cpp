@@ -18,6 +18,8 @@ FrameworkBoot::FrameworkBoot(const FrameworkServices& services)
       root_(*s_.engine, *s_.log, registry_, system_, prefs_, bind_hooks()),
       pump_(*this) {
   s_.engine->add_update(UpdateSlot::Services, &pump_);
+  // Both loops call idle() after each frame.
+  prefs_.defer_saves_to_idle();
 }
 
 FrameworkBoot::~FrameworkBoot() { s_.engine->remove_update(&pump_); }

@@ -60,6 +60,8 @@ class FrameworkBoot {
   void start() { root_.Start(); }
   // A normal quit: the preferences are saved (free when nothing changed).
   void quit() { prefs_listener_.on_quit(); }
+  // The frame's spare time: a preferences save asked for during the frame is made here.
+  void idle() { prefs_.save_if_wanted(); }
 
   SingletonRegistry& registry() { return registry_; }
   GameEventMgr& events() { return events_; }

@@ -180,7 +180,11 @@ bool GameApp::start(SizeI screen, std::string& error) {
 
 void GameApp::frame(float dt, int64_t wall_ms) {
   engine_->frame(dt, wall_ms);
-  // Housekeeping that never changes what the game sees: a checkpoint once the log has grown.
+}
+
+void GameApp::idle() {
+  framework_->idle();
+  // A checkpoint once the log has grown (it syncs the disk), and store writes that met a busy file.
   store_->maintain();
 }
 

@@ -31,6 +31,8 @@ class GameApp {
   // The game screen starts with the output size of this moment; false when its layouts are broken.
   bool start(SizeI screen, std::string& error);
   void frame(float dt, int64_t wall_ms);
+  // Housekeeping for the frame's spare time, after it was drawn: never changes what the game sees.
+  void idle();
   // A normal quit, once: the preferences are saved and the key store checkpointed and closed. The loops
   // call it when they end (window closed, quit requested, the run's time used up).
   void quit();

@@ -90,6 +90,8 @@ int run_headless(Session& session) {
       logic.us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       with_draw.us.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
     }
+    // The frame's spare time, outside what the bench measures as a frame, as in the window's loop.
+    app.idle();
     dump_frames(o.frame_dumps, f, frame_list);
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;

@@ -33,7 +33,7 @@ std::string usage() {
          "               [--lang NAME] [--platform desktop|android|ios] [--epoch UNIX_SECONDS] [--tz ZONE]\n"
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
          "               [--bench] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] [--package FILE]\n"
-         "               [--trace-tweens] [--dump-frame FRAME:FILE] [--offline]\n";
+         "               [--dump-frame FRAME:FILE] [--offline]\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {

@@ -74,6 +74,7 @@ int Session::prepare(std::string& error) {
     options_.offline = !h.online;
   }
   data_ = std::make_unique<DataDir>(options_.data_dir, options_.headless, error);
+  if (data_->in_use()) return kExitDataInUse;
   if (!error.empty()) return 2;
   if (!options_.fixture.empty() && !data_->copy_fixture(options_.fixture, error)) return 2;
 

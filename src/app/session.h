@@ -57,6 +57,9 @@ class Session {
   SizeI screen_;
 };
 
+// Another copy of the game holds the data folder.
+inline constexpr int kExitDataInUse = 5;
+
 // Prints the failure and passes its exit code on.
 int report_failure(int code, const std::string& error);
 

@@ -1,7 +1,8 @@
 // Reading the settings file.
 #include "app/settings.h"
 
-#include <cstdlib>
+#include "app/data_dir.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -26,10 +27,8 @@ std::string text_member(const json& obj, const char* key, const std::string& whe
 std::string settings_path(const std::string& given, bool headless) {
   if (!given.empty()) return given;
   if (headless) return {};
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/zentrip/settings.json";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.config/zentrip/settings.json";
-  return {};
+  const std::string base = xdg_base_dir("XDG_CONFIG_HOME", ".config");
+  return base.empty() ? std::string() : base + "/zentrip/settings.json";
 }
 
 Settings load_settings(const std::string& path, const Log& log) {

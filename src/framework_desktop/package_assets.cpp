@@ -1,12 +1,11 @@
 // Reading one stored entry: the directory walk finds it, the local header gives its data offset.
 #include "framework_desktop/package_assets.h"
 
-#include <zlib.h>
-
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "framework/core/crc32.h"
 #include "framework/resources/zip_directory.h"
 #include "framework_desktop/asset_name.h"
 
@@ -54,8 +53,7 @@ Result<std::string> PackageAssets::read(std::string_view name) const {
   if (size > 0 && file->read_at(data.value(), bytes.data(), size) != size) {
     return asset_error(ErrorKind::EndOfStream, shown, "cut short");
   }
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(size));
-  if (static_cast<uint32_t>(crc) != expected_crc) return asset_error(ErrorKind::Io, shown, "CRC-32 does not match");
+  if (crc32_of(std::as_bytes(std::span(bytes))) != expected_crc) return asset_error(ErrorKind::Io, shown, "CRC-32 does not match");
   return bytes;
 }
 

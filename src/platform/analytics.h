@@ -1,5 +1,5 @@
 // The analytics service the trackers report to: initialise, an anonymous user profile, registration and
-// custom events with a map of values. Implementations: desktop_bridge/ (JSON lines in the data folder).
+// custom events with a map of values. Implementations: platform/desktop/ (JSON lines in the data folder).
 #pragma once
 
 #include <cstdint>

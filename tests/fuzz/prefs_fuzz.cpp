@@ -1,13 +1,17 @@
 // libFuzzer target for the preferences store: any bytes as the main file, as a backup image behind a
 // damaged main file, and as the raw backup text; whatever loads must save and load back unchanged.
+// Inputs whose first byte has its top bit set are wrapped in a valid header and CRC first, so
+// half the runs get past the image checks and reach the JSON body reader.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "framework/prefs/base64.h"
+#include "framework/prefs/file_image.h"
 #include "framework/prefs/xplayer_store.h"
 #include "platform/null/memory_durable_files.h"
 #include "platform/null/memory_kv_store.h"
@@ -55,6 +59,7 @@ void load_save_reload(zentrip::MemoryDurableFiles& files, zentrip::MemoryKvStore
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::byte> bytes(size);
   if (size > 0) std::memcpy(bytes.data(), data, size);
+  if (size > 0 && (data[0] & 0x80u) != 0) bytes = zentrip::encode_image(std::span(bytes).subspan(1));
   const zentrip::Log log;
   {
     zentrip::MemoryDurableFiles files;

@@ -2,7 +2,8 @@
 // record. DOS time 00:00 and date 1980-01-01 on every entry keep the output byte-for-byte reproducible.
 #include "stored_zip_writer.h"
 
-#include <zlib.h>
+#include "framework/core/crc32.h"
+
 
 #include <limits>
 
@@ -32,19 +33,6 @@ uint16_t name_flags(std::string_view name) {
     if (static_cast<unsigned char>(c) >= 0x80) return kUtf8NameFlag;
   }
   return 0;
-}
-
-uint32_t crc32_of(std::span<const std::byte> data) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const auto* at = reinterpret_cast<const Bytef*>(data.data());
-  size_t left = data.size();
-  while (left > 0) {
-    const auto step = static_cast<uInt>(std::min<size_t>(left, std::numeric_limits<uInt>::max()));
-    crc = crc32(crc, at, step);
-    at += step;
-    left -= step;
-  }
-  return static_cast<uint32_t>(crc);
 }
 
 // The fields local and central headers share, from "version needed" to the extra field length.

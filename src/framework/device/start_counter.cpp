@@ -30,7 +30,7 @@ void StartCounter::count_start() {
   if (n == 6 || n == 7) rate_.ShowRateApp();
   app_start_times_ = std::min(n, kMaxAppStartTimes);
   prefs_.set_int(kAppStartTimesKey, app_start_times_);
-  prefs_.save();
+  prefs_.save_later();
   log_.info("app start times" + std::to_string(app_start_times_));
 }
 

@@ -2,6 +2,8 @@
 // the pools go out in their fixed order, and among keys that repeat ignoring case the last one read wins.
 #include "framework/prefs/body_json.h"
 
+#include "framework/prefs/ordered_json_parse.h"
+
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -44,7 +46,11 @@ Json record(const PrefsEntry<Vec3>& entry) {
 template <class T>
 Json pool_json(const PrefsPool<T>& pool) {
   Json out = Json::object();
-  for (const auto& [key, entry] : pool) out[entry.key] = record(entry);
+  // The pool's keys are distinct, so each goes straight to the end: the object's own insert would scan
+  // every earlier member first.
+  Json::object_t::Container& members = out.get_ref<Json::object_t&>();
+  members.reserve(pool.size());
+  for (const auto& [key, entry] : pool) members.emplace_back(entry.key, record(entry));
   return out;
 }
 
@@ -139,8 +145,8 @@ std::string write_body_json(const PrefsPools& pools, bool is_loaded) {
 Result<ReadBody> read_body_json(std::span<const std::byte> payload) {
   const std::string_view text =
       strip_boms(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
-  const Json body = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (body.is_discarded()) return make_error(ErrorKind::Argument, "body is not valid JSON");
+  Json body;
+  if (!parse_ordered_json(text, body)) return make_error(ErrorKind::Argument, "body is not valid JSON");
   if (!body.is_object()) return make_error(ErrorKind::Argument, "body is not a JSON object");
   ReadBody out;
   try {

@@ -2,7 +2,7 @@
 // Fields are assembled byte by byte, so the layout is the same on any host byte order.
 #include "framework/prefs/file_image.h"
 
-#include <zlib.h>
+#include "framework/core/crc32.h"
 
 #include <algorithm>
 #include <array>
@@ -42,23 +42,11 @@ std::string_view image_fault_text(ImageFault fault) {
   return "unknown fault";
 }
 
-uint32_t payload_crc(std::span<const std::byte> payload) {
-  // zlib takes a uInt length: feed it in pieces so any size is safe.
-  uLong crc = crc32(0L, Z_NULL, 0);
-  constexpr size_t kPiece = std::numeric_limits<uInt>::max();
-  for (size_t done = 0; done < payload.size();) {
-    const size_t n = std::min(kPiece, payload.size() - done);
-    crc = crc32(crc, reinterpret_cast<const Bytef*>(payload.data() + done), static_cast<uInt>(n));
-    done += n;
-  }
-  return static_cast<uint32_t>(crc);
-}
-
 std::vector<std::byte> encode_image(std::span<const std::byte> payload) {
   std::vector<std::byte> out;
   out.reserve(kPrefsHeaderSize + payload.size());
   for (const char c : kMagic) out.push_back(static_cast<std::byte>(c));
-  put_u32(out, payload_crc(payload));
+  put_u32(out, crc32_of(payload));
   put_u32(out, static_cast<uint32_t>(payload.size()));
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
@@ -74,7 +62,7 @@ DecodedImage decode_image(std::span<const std::byte> image) {
     return {ImageFault::BadLength, {}};
   const std::span<const std::byte> payload = image.subspan(kPrefsHeaderSize, static_cast<size_t>(length));
   // Both sides unsigned: the file's signed CRC is the same 32 bits as zlib's unsigned one.
-  if (payload_crc(payload) != stored_crc) return {ImageFault::CrcMismatch, {}};
+  if (crc32_of(payload) != stored_crc) return {ImageFault::CrcMismatch, {}};
   return {ImageFault::None, payload};
 }
 

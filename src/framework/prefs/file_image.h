@@ -21,9 +21,6 @@ struct DecodedImage {
   std::span<const std::byte> payload;  // inside the decoded bytes; empty unless fault is None
 };
 
-// zlib's CRC-32 (the IEEE 802.3 one) of the payload alone.
-uint32_t payload_crc(std::span<const std::byte> payload);
-
 std::vector<std::byte> encode_image(std::span<const std::byte> payload);
 // Never reads past `image`; a payload shorter than the bytes that follow the header is accepted, as the
 // layout names its own length.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "framework/core/crc32.h"
 #include "framework/prefs/body_json.h"
 #include "framework/prefs/durable_write.h"
 #include "framework/prefs/file_image.h"
@@ -18,7 +19,7 @@ SaveOutcome StoreSaver::save(XPlayerStoreSaveModel& model, const PrefsLocation& 
   in_write_ = true;
   const std::string body = write_body_json(model.pools(), model.is_loaded());
   const auto payload = std::as_bytes(std::span(body));
-  const uint32_t crc = payload_crc(payload);
+  const uint32_t crc = crc32_of(payload);
   if (last_crc_ == crc) {
     in_write_ = false;
     return SaveOutcome::Unchanged;

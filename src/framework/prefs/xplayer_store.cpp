@@ -92,10 +92,25 @@ void XPlayerStore::delete_all() {
 
 SaveOutcome XPlayerStore::save() {
   ensure_loaded();
+  save_wanted_ = false;
   const SaveOutcome outcome = saver_.save(model_, where_);
   if (outcome == SaveOutcome::Written || outcome == SaveOutcome::Unchanged)
     log_.info("XPlayerPref Data saved.");
   return outcome;
+}
+
+void XPlayerStore::save_later() {
+  if (!defer_saves_) {
+    static_cast<void>(save());
+    return;
+  }
+  save_wanted_ = true;
+}
+
+void XPlayerStore::save_if_wanted() {
+  if (!save_wanted_) return;
+  save_wanted_ = false;
+  static_cast<void>(save());
 }
 
 const XPlayerStoreSaveModel& XPlayerStore::model() {

@@ -53,6 +53,11 @@ class XPlayerStore {
   void delete_all();
   // Logs "XPlayerPref Data saved." when the content is on disk, whether written now or before.
   SaveOutcome save();
+  // A save asked for from inside a frame's logic. It syncs the disk several times, so once the frame loop
+  // has said it calls save_if_wanted() in the frame's spare time, it waits for that; else it saves now.
+  void save_later();
+  void defer_saves_to_idle() { defer_saves_ = true; }
+  void save_if_wanted();
 
   // The loaded model, for what the game-facing calls do not offer (the boolean getter, dumps).
   const XPlayerStoreSaveModel& model();
@@ -68,6 +73,8 @@ class XPlayerStore {
   XPlayerStoreSaveModel model_;
   StoreSaver saver_;
   bool loaded_ = false;
+  bool defer_saves_ = false;
+  bool save_wanted_ = false;
 };
 
 }  // namespace zentrip

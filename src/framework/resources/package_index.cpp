@@ -2,13 +2,12 @@
 // sort for packages written in that order); reads come from the mapping and are checked with zlib's CRC-32.
 #include "framework/resources/package_index.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 
+#include "framework/core/crc32.h"
 #include "framework/resources/case_fold.h"
 #include "framework/resources/zip_directory.h"
 
@@ -16,20 +15,6 @@ namespace zentrip {
 namespace {
 
 constexpr uint16_t kEncryptedFlag = 0x0001;
-
-uint32_t crc32_of(const std::vector<std::byte>& bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
-  size_t left = bytes.size();
-  // zlib takes a 32-bit length per call.
-  while (left > 0) {
-    const auto step = static_cast<uInt>(std::min<size_t>(left, std::numeric_limits<uInt>::max()));
-    crc = crc32(crc, data, step);
-    data += step;
-    left -= step;
-  }
-  return static_cast<uint32_t>(crc);
-}
 
 // Entry indexes in the order of the names without their extensions, equal stems in entry order.
 std::vector<size_t> sort_by_stem(const std::vector<PackageEntry>& entries) {

@@ -2,6 +2,9 @@
 // The recording variants keep what was asked of them so tests and the trace can read it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,18 +14,33 @@
 
 namespace zentrip {
 
+// Keeps the count of cues and only the latest few: a headless soak run plays cues for hours.
 class NullAudio : public Audio {
  public:
-  void play_cue(int cue) override { cues.push_back(cue); }
+  static constexpr size_t kRecentCues = 32;
+
+  void play_cue(int cue) override { recent_[cues_played_++ % kRecentCues] = cue; }
   void play_track(int track) override { playing = track; }
   void stop_tracks() override { playing = 0; }
   void set_paused(bool p) override { paused = p; }
   void play_system_sound() override { system_sounds += 1; }
 
-  std::vector<int> cues;
+  uint64_t cues_played() const { return cues_played_; }
+  // The last min(cues_played(), kRecentCues) cues, oldest first.
+  std::vector<int> recent_cues() const {
+    std::vector<int> out;
+    const uint64_t n = cues_played_ < kRecentCues ? cues_played_ : kRecentCues;
+    for (uint64_t i = cues_played_ - n; i < cues_played_; ++i) out.push_back(recent_[i % kRecentCues]);
+    return out;
+  }
+
   int playing = 0;
   bool paused = false;
   int system_sounds = 0;
+
+ private:
+  std::array<int, kRecentCues> recent_{};
+  uint64_t cues_played_ = 0;
 };
 
 // Passes vibration on to a device that may arrive after the game was built (the window's controllers).

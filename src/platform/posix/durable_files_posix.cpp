@@ -102,7 +102,10 @@ FileBytes PosixDurableFiles::read_all(const std::string& path) {
 
 FileOutcome PosixDurableFiles::write_atomic(const std::string& path, std::span<const std::byte> bytes) {
   const std::string temp = path + std::string(kTempSuffix);
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // Whatever a crash (or anyone else) left under the temp name goes first, so the file is made new, only
+  // for the user, and never through a link someone planted there.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return failed("unlink", temp);
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return failed("open", temp);
   FileOutcome outcome;
   if (!write_all(fd.get(), bytes)) {
@@ -132,9 +135,12 @@ FileOutcome PosixDurableFiles::remove(const std::string& path) {
 }
 
 FileOutcome PosixDurableFiles::make_directories(const std::string& dir) {
+  std::filesystem::path so_far;
+  for (const std::filesystem::path& part : std::filesystem::path(dir)) {
+    so_far /= part;
+    if (::mkdir(so_far.c_str(), 0700) != 0 && errno != EEXIST) return failed("mkdir", so_far.string());
+  }
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return FileOutcome::failure("create_directories " + dir + ": " + ec.message());
   if (!std::filesystem::is_directory(dir, ec)) return FileOutcome::failure(dir + ": not a directory");
   return {};
 }

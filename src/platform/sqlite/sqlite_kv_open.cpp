@@ -1,6 +1,9 @@
 // Opening and closing the SQLite store: connection settings, the damage check, moving a damaged file
 // aside with its -wal and -shm, the in-memory fallback, and the checkpoints at close.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -25,8 +28,6 @@ constexpr const char* kSelect = "SELECT type, ival, sval FROM entries WHERE key 
 constexpr const char* kUpsert =
     "INSERT INTO entries(key, type, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE SET "
     "type = excluded.type, ival = excluded.ival, sval = excluded.sval";
-// Another instance of the game briefly holding the write lock should delay a write, not lose it.
-constexpr int kBusyTimeoutMs = 100;
 // Far more than a player will ever collect; only a bound for the search of a free name.
 constexpr int kMaxDamagedCopies = 1000;
 
@@ -55,6 +56,28 @@ bool has_foreign_header(const std::string& path) {
   return got > 0 && (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0);
 }
 
+// The store holds the seed of the analytics id: only the user may read it. SQLite gives the -wal and -shm
+// the mode of the database file, so making that one first, 0600, covers all three; files an earlier
+// version left open to others are closed.
+void make_private(const std::string& db_path) {
+  const int fd = ::open(db_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = db_path + suffix;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
+  }
+}
+
+void make_private_dirs(const fs::path& dir) {
+  fs::path so_far;
+  for (const fs::path& part : dir) {
+    so_far /= part;
+    ::mkdir(so_far.c_str(), 0700);
+  }
+}
+
 std::string describe(sqlite3* db, int rc) {
   std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   return text + " (code " + std::to_string(rc) + ")";
@@ -64,13 +87,15 @@ std::string describe(sqlite3* db, int rc) {
 
 SqliteKvStore::SqliteKvStore(std::string data_dir, const Log& log)
     : path_((fs::path(std::move(data_dir)) / kFileName).string()), log_(log) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path_).parent_path(), ec);
+  make_private_dirs(fs::path(path_).parent_path());
   std::string why = "not a database file";
+  if (!has_foreign_header(path_)) make_private(path_);
   Opened opened = has_foreign_header(path_) ? Opened::Damaged : open_connection(path_, true, why);
   if (opened == Opened::Damaged) {
     close_connection();
-    opened = move_damaged_aside(why) ? open_connection(path_, true, why) : Opened::Unavailable;
+    const bool moved = move_damaged_aside(why);
+    if (moved) make_private(path_);
+    opened = moved ? open_connection(path_, true, why) : Opened::Unavailable;
   }
   if (opened == Opened::Ok) {
     persistent_ = true;
@@ -201,6 +226,15 @@ void SqliteKvStore::close() {
     log_.warning("[Store] closed inside a group: committing it");
     group_depth_ = 1;
     end_group();
+  }
+  if (!pending_.empty() || !unkept_.empty()) {
+    if (!retry_pending(kCloseBusyTimeoutMs)) {
+      // The last place the values can still be found: the log names every one.
+      for (const auto& [key, e] : pending_) {
+        log_.error("[Store] the store file stayed locked: '" + key + "' = " +
+                   (e.is_int ? std::to_string(e.ival) : "\"" + e.sval + "\"") + " could not be written");
+      }
+    }
   }
   // Truncating empties the WAL at quit even when another connection keeps SQLite from deleting it.
   if (persistent_) checkpoint(SQLITE_CHECKPOINT_TRUNCATE, "close");

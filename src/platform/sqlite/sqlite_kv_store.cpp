@@ -1,9 +1,11 @@
 // The SQLite store's reads, writes and groups: one upsert per write, committed at once unless a group
-// is open; typed reads that fall back to the default (warning once per key) on the wrong type.
+// is open; typed reads that fall back to the default (warning once per key, the row kept aside) on the
+// wrong type; writes that meet a locked file kept in memory and retried.
 #include "platform/sqlite/sqlite_kv_store.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -33,6 +35,11 @@ class ResetOnExit {
   sqlite3_stmt* stmt_;
 };
 
+bool is_busy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 int bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
   // An empty view may have no data pointer, which SQLite would store as NULL rather than "".
   const char* data = text.empty() ? "" : text.data();
@@ -59,7 +66,13 @@ SqliteKvStore::Found SqliteKvStore::find(std::string_view key, int wanted_type, 
   return Found::Malformed;
 }
 
+const KvEntry* SqliteKvStore::pending_entry(std::string_view key) const {
+  const auto it = pending_.find(key);
+  return it == pending_.end() ? nullptr : &it->second;
+}
+
 int32_t SqliteKvStore::get_int(std::string_view key, int32_t def) {
+  if (const KvEntry* p = pending_entry(key)) return p->is_int ? p->ival : def;
   if (select_ == nullptr) return def;
   ResetOnExit reset(select_);
   Found found = find(key, kIntEntry, "get_int");
@@ -75,6 +88,7 @@ int32_t SqliteKvStore::get_int(std::string_view key, int32_t def) {
 }
 
 std::string SqliteKvStore::get_string(std::string_view key, std::string_view def) {
+  if (const KvEntry* p = pending_entry(key)) return p->is_int ? std::string(def) : p->sval;
   if (select_ == nullptr) return std::string(def);
   ResetOnExit reset(select_);
   const Found found = find(key, kStringEntry, "get_string");
@@ -89,6 +103,7 @@ std::string SqliteKvStore::get_string(std::string_view key, std::string_view def
 }
 
 bool SqliteKvStore::has(std::string_view key) {
+  if (pending_entry(key) != nullptr) return true;
   if (select_ == nullptr) return false;
   ResetOnExit reset(select_);
   const Found found = find(key, kIntEntry, "has");
@@ -96,31 +111,101 @@ bool SqliteKvStore::has(std::string_view key) {
 }
 
 void SqliteKvStore::set_int(std::string_view key, int32_t value) {
-  if (!writable("set_int", key)) return;
-  ResetOnExit reset(upsert_);
-  int rc = bind_text(upsert_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kIntEntry);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, value);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 4);
-  if (rc != SQLITE_OK) {
-    report("set_int", key);
-    return;
-  }
-  step_write(upsert_, "set_int", key);
+  write_entry(KvEntry{std::string(key), true, value, {}}, "set_int");
 }
 
 void SqliteKvStore::set_string(std::string_view key, std::string_view value) {
-  if (!writable("set_string", key)) return;
+  write_entry(KvEntry{std::string(key), false, 0, std::string(value)}, "set_string");
+}
+
+bool SqliteKvStore::upsert(const KvEntry& e) {
   ResetOnExit reset(upsert_);
-  int rc = bind_text(upsert_, 1, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, kStringEntry);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_null(upsert_, 3);
-  if (rc == SQLITE_OK) rc = bind_text(upsert_, 4, value);
-  if (rc != SQLITE_OK) {
-    report("set_string", key);
-    return;
+  int rc = bind_text(upsert_, 1, e.key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, e.is_int ? kIntEntry : kStringEntry);
+  if (rc == SQLITE_OK) rc = e.is_int ? sqlite3_bind_int64(upsert_, 3, e.ival) : sqlite3_bind_null(upsert_, 3);
+  if (rc == SQLITE_OK) rc = e.is_int ? sqlite3_bind_null(upsert_, 4) : bind_text(upsert_, 4, e.sval);
+  if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+  return rc == SQLITE_DONE;
+}
+
+void SqliteKvStore::write_entry(KvEntry entry, std::string_view what) {
+  if (!writable(what, entry.key)) return;
+  // Older pending writes go first, so the file never sees them land over a newer value.
+  if (!pending_.empty() && !in_transaction_) retry_pending(0);
+  const bool waits = pending_.count(entry.key) > 0 || unkept_.count(entry.key) > 0;
+  if (!waits) {
+    if (upsert(entry)) return;
+    if (!is_busy(sqlite3_extended_errcode(db_)) || in_transaction_) {
+      step_write_failed(what, entry.key);
+      return;
+    }
   }
-  step_write(upsert_, "set_string", key);
+  // The file is locked (another program has it open for writing): never drop the value.
+  if (!told_pending_) {
+    told_pending_ = true;
+    log_.warning("[Store] " + std::string(what) + "('" + entry.key + "'): the store file is locked (" +
+                 sqlite3_errmsg(db_) + "); the value is kept and written when the file is free");
+  }
+  std::string key = entry.key;
+  pending_.insert_or_assign(std::move(key), std::move(entry));
+}
+
+bool SqliteKvStore::retry_pending(int wait_ms) {
+  if (db_ == nullptr || upsert_ == nullptr || in_transaction_) return false;
+  sqlite3_busy_timeout(db_, wait_ms);
+  ResetOnExit reset(begin_);
+  const bool began = sqlite3_step(begin_) == SQLITE_DONE;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (!began) return false;
+  bool ok = true;
+  for (auto it = unkept_.begin(); ok && it != unkept_.end(); ++it) {
+    const std::string side = keep_aside(*it);
+    ok = !side.empty();
+    if (ok) log_.warning("[Store] the damaged entry '" + *it + "' is kept as '" + side + "'");
+  }
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = upsert(it->second);
+  if (ok) {
+    ResetOnExit reset_commit(commit_);
+    ok = sqlite3_step(commit_) == SQLITE_DONE;
+  }
+  if (!ok) {
+    if (sqlite3_get_autocommit(db_) == 0) {
+      ResetOnExit reset_rollback(rollback_);
+      sqlite3_step(rollback_);
+    }
+    return false;
+  }
+  log_.info("[Store] " + std::to_string(pending_.size()) + " kept entries written now that the file is free");
+  pending_.clear();
+  unkept_.clear();
+  told_pending_ = false;
+  return true;
+}
+
+// A row the game cannot read as what it asks for would be overwritten with the default at its next write:
+// a copy under a free side key keeps the damaged value for whoever looks into it.
+std::string SqliteKvStore::keep_aside(const std::string& key) {
+  sqlite3_stmt* copy = nullptr;
+  const char* sql =
+      "INSERT INTO entries(key, type, ival, sval) SELECT ?2, type, ival, sval FROM entries WHERE key = ?1";
+  if (sqlite3_prepare_v2(db_, sql, -1, &copy, nullptr) != SQLITE_OK) return {};
+  std::string side;
+  for (int n = 1; n < 1000; ++n) {
+    side = key + std::string(kDamagedSuffix) + (n == 1 ? "" : "-" + std::to_string(n));
+    ResetOnExit reset(select_);
+    int rc = bind_text(select_, 1, side);
+    if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      side.clear();
+      break;
+    }
+  }
+  int rc = side.empty() ? SQLITE_ERROR : bind_text(copy, 1, key);
+  if (rc == SQLITE_OK) rc = bind_text(copy, 2, side);
+  if (rc == SQLITE_OK) rc = sqlite3_step(copy);
+  sqlite3_finalize(copy);
+  return rc == SQLITE_DONE ? side : std::string();
 }
 
 void SqliteKvStore::begin_group() {
@@ -162,6 +247,7 @@ void SqliteKvStore::flush() {
     flush_after_group_ = true;
     return;
   }
+  if (!pending_.empty()) retry_pending(kBusyTimeoutMs);
   if (!exec("PRAGMA synchronous=FULL", "flush")) return;
   checkpoint(SQLITE_CHECKPOINT_PASSIVE, "flush");
   if (wal_pages_pending() > 0) {
@@ -171,7 +257,10 @@ void SqliteKvStore::flush() {
 }
 
 void SqliteKvStore::maintain() {
-  if (!persistent_ || db_ == nullptr || group_depth_ > 0) return;
+  if (db_ == nullptr || group_depth_ > 0) return;
+  // No wait: a lock still held is tried again next frame, not waited for in this one.
+  if (!pending_.empty() || !unkept_.empty()) retry_pending(0);
+  if (!persistent_) return;
   if (wal_pages_pending() > kCheckpointPages) checkpoint(SQLITE_CHECKPOINT_PASSIVE, "maintain");
 }
 
@@ -183,13 +272,17 @@ bool SqliteKvStore::exec(const char* sql, std::string_view what) {
 
 bool SqliteKvStore::step_write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
   if (sqlite3_step(stmt) == SQLITE_DONE) return true;
+  step_write_failed(what, key);
+  return false;
+}
+
+void SqliteKvStore::step_write_failed(std::string_view what, std::string_view key) {
   report(what, key);
   // Some failures (a full disk, an I/O error) roll the whole open group back on their own.
   if (in_transaction_ && sqlite3_get_autocommit(db_) != 0) {
     in_transaction_ = false;
     log_.error("[Store] the open group was rolled back: its earlier entries are lost");
   }
-  return false;
 }
 
 bool SqliteKvStore::writable(std::string_view what, std::string_view key) {
@@ -215,10 +308,19 @@ void SqliteKvStore::warn_mismatch(std::string_view key, Found found, std::string
   if (found != Found::OtherType && found != Found::Malformed) return;
   if (warned_.find(key) != warned_.end()) return;
   warned_.emplace(key);
+  // The read's statement must be done before the copy writes.
+  sqlite3_reset(select_);
+  std::string side;
+  if (persistent_) {
+    side = keep_aside(std::string(key));
+    if (side.empty()) unkept_.emplace(key);
+  }
   const bool int_wanted = wanted == "an int";
   const char* holds = found == Found::Malformed ? "a malformed value" : int_wanted ? "a string" : "an int";
+  const std::string kept = side.empty() ? (persistent_ ? "; it is kept until it can be copied aside" : "")
+                                        : "; the value is kept as '" + side + "'";
   log_.warning("[Store] entry '" + std::string(key) + "' holds " + holds + "; reading it as " +
-               std::string(wanted) + " gives the default");
+               std::string(wanted) + " gives the default" + kept);
 }
 
 std::vector<KvEntry> SqliteKvStore::list_entries() {
@@ -240,9 +342,11 @@ std::vector<KvEntry> SqliteKvStore::list_entries() {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
       e.sval = text ? text : "";
     }
-    out.push_back(std::move(e));
+    if (pending_.count(e.key) == 0) out.push_back(std::move(e));
   }
   sqlite3_finalize(stmt);
+  for (const auto& [key, entry] : pending_) out.push_back(entry);
+  std::sort(out.begin(), out.end(), [](const KvEntry& a, const KvEntry& b) { return a.key < b.key; });
   return out;
 }
 

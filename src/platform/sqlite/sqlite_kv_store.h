@@ -1,9 +1,11 @@
 // The engine's persistent key-value store: one SQLite file, store.db, in the player's data directory.
 // Writes commit at once in WAL mode; a damaged file is moved aside and kept, and a fresh one is made.
+// A write that finds the file locked is kept in memory (reads see it) and written at the next chance.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +23,12 @@ class SqliteKvStore final : public KvStore {
   static constexpr std::string_view kFileName = "store.db";
   // WAL pages not yet copied back past which maintain() checkpoints (256 KiB: about 2 ms, a quarter frame).
   static constexpr int kCheckpointPages = 64;
+  // Another program briefly holding the write lock should delay a write, not lose it.
+  static constexpr int kBusyTimeoutMs = 100;
+  // How long the last try at quit waits for a lock another program holds on the file.
+  static constexpr int kCloseBusyTimeoutMs = 2000;
+  // Where a row of the wrong type is kept before the first write over it: key + this (then -2, -3...).
+  static constexpr std::string_view kDamagedSuffix = "~damaged";
 
   // Opens or creates `data_dir`/store.db (making the directory if needed). Never throws: a damaged file
   // is moved aside to store.db.damaged-N, and a store that cannot be opened at all lives in memory.
@@ -47,6 +55,8 @@ class SqliteKvStore final : public KvStore {
   const std::string& path() const { return path_; }
   // WAL pages committed but not yet copied back by a checkpoint: what maintain() watches.
   int wal_pages_pending() const { return wal_pages_ - wal_backfilled_; }
+  // Entries written while the file was locked and not yet on it.
+  size_t writes_pending() const { return pending_.size(); }
 
  private:
   enum class Opened { Ok, Damaged, Unavailable };
@@ -62,10 +72,18 @@ class SqliteKvStore final : public KvStore {
   // Leaves select_ on the row when it matches; the caller resets the statement.
   Found find(std::string_view key, int wanted_type, std::string_view what);
   bool step_write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  void step_write_failed(std::string_view what, std::string_view key);
   bool writable(std::string_view what, std::string_view key);
   void report(std::string_view what, std::string_view key) const;
   void warn_mismatch(std::string_view key, Found found, std::string_view wanted);
   static int on_wal_commit(void* self, sqlite3* db, const char* name, int pages);
+  void write_entry(KvEntry entry, std::string_view what);
+  bool upsert(const KvEntry& entry);
+  // Writes what is pending (copies of damaged rows first) in one transaction; false leaves all pending.
+  bool retry_pending(int wait_ms);
+  // The side key the row was copied to, or empty when the copy failed.
+  std::string keep_aside(const std::string& key);
+  const KvEntry* pending_entry(std::string_view key) const;
 
   std::string path_;
   const Log& log_;
@@ -84,6 +102,10 @@ class SqliteKvStore final : public KvStore {
   int wal_pages_ = 0;
   int wal_backfilled_ = 0;
   std::set<std::string, std::less<>> warned_;
+  std::map<std::string, KvEntry, std::less<>> pending_;
+  // Keys whose wrong-typed row could not be copied aside yet: writes to them wait in pending_.
+  std::set<std::string, std::less<>> unkept_;
+  bool told_pending_ = false;
 };
 
 }  // namespace zentrip

@@ -1,6 +1,9 @@
 // The ranged random integer: its three cases, no draw for equal bounds, and rigging for fixtures.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "engine/random.h"
 
 namespace zentrip {
@@ -50,6 +53,40 @@ TEST(Random, RigReplacesOneValueAndKeepsTheRestOfTheSequence) {
   plain.Range(1, 3);
   EXPECT_EQ(r.Range(1, 3), plain.Range(1, 3));  // used once
   EXPECT_EQ(r.Range(0, 1000), plain.Range(0, 1000));
+}
+
+}  // namespace
+}  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+// Replays and traces hold values drawn from these streams: any change to the generator breaks them. The
+// expected numbers were printed by this implementation; the (42, 54) row is also the reference PCG32's.
+TEST(Random, KnownAnswersForFixedSeeds) {
+  struct Case {
+    uint64_t seed;
+    uint64_t stream;
+    std::array<uint32_t, 4> first;
+  };
+  const Case cases[] = {
+      {42, 54, {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u}},
+      {0x853c49e6748fea9bULL, 0xda3e39cb94b95bdbULL, {0x1bbeb4f2u, 0xe82e89e9u, 0x681cfdebu, 0xe00fa2ecu}},
+  };
+  for (const Case& c : cases) {
+    Pcg32 rng(c.seed, c.stream);
+    for (const uint32_t want : c.first) EXPECT_EQ(rng.next(), want) << "seed " << c.seed;
+  }
+
+  RandomStream s(7, 1);
+  struct Draw {
+    int a, b, want;
+  };
+  const Draw draws[] = {{0, 10, 0},  {0, 10, 6},  {0, 10, 2}, {0, 10, 1},
+                        {5, -3, 3},  {5, -3, 1},  {5, -3, 5}, {-1000000, 1000000, -943921}};
+  for (const Draw& d : draws) EXPECT_EQ(s.Range(d.a, d.b), d.want) << "Range(" << d.a << ", " << d.b << ")";
+  EXPECT_EQ(s.Range(0, 2), 1);
+  EXPECT_EQ(s.Range(0.0f, 1.0f), 0x1.9ce9d8p-1f);
 }
 
 }  // namespace

@@ -232,3 +232,26 @@ TEST(XPlayerStoreTest, AppListenerSavesWhenFocusIsLostAfterAPause) {
 
 }  // namespace
 }  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+TEST(XPlayerStoreTest, ASaveAskedForInAFrameWaitsForTheSpareTimeOnceTheLoopOffersIt) {
+  for (const bool deferred : {false, true}) {
+    SCOPED_TRACE(deferred ? "deferred" : "at once");
+    prefstest::MemoryPrefs prefs;
+    auto store = prefs.open();
+    if (deferred) store->defer_saves_to_idle();
+    store->set_int("APPSTART_TIMES", 4);
+    store->save_later();
+    EXPECT_EQ(prefs.files.completed_writes(), deferred ? 0 : 1);
+    EXPECT_EQ(store->get_int("APPSTART_TIMES"), 4);
+    store->save_if_wanted();
+    store->save_if_wanted();  // one wish, one write
+    EXPECT_EQ(prefs.files.completed_writes(), 1);
+    EXPECT_EQ(prefs.open()->get_int("APPSTART_TIMES"), 4);
+  }
+}
+
+}  // namespace
+}  // namespace zentrip
