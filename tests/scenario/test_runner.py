@@ -22,6 +22,28 @@ class Determinism(unittest.TestCase):
         self.assertFalse([l for l in r.lines if "/tmp/" in l or "/home/" in l])
 
 
+class ScriptTiming(unittest.TestCase):
+    def test_lines_fire_in_time_order_and_after_lines_wait_in_file_order(self):
+        script = ["at 0.5 key down Left",              # 1: written before an earlier line
+                  "at 0.2 key down Right",             # 2
+                  "at 0.2 key up Right",               # 3: same frame as 2, after it
+                  "after status=1 key down Up",        # 4
+                  "after status=1 key up Up",          # 5: the same trigger, so the same event
+                  "at 1.2 click main.kuriku",          # 6
+                  "after status=2 key up Left",        # 7: never happens in this run...
+                  "after status=1 key down Space"]     # 8: ...so this one never gets its turn
+        r = run(*RETURNING, script=script, seconds=2)
+        started = r.of("status", sutato=1)[0]["f"]
+        fired = [(e["line"], e["f"]) for e in r.of("script")]
+        self.assertEqual([line for line, _ in fired], [2, 3, 1, 6, 4, 5])
+        frames = dict(fired)
+        self.assertEqual(frames[3] - frames[2], 0)
+        self.assertEqual(frames[1] - frames[2], 36)  # 0.3 s at 120 frames a second
+        # A script line is traced just before its frame runs, so the frame after the event reads as its number.
+        self.assertEqual(frames[4], started)
+        self.assertEqual(frames[5], started)
+
+
 @unittest.skipUnless(shutil.which("xvfb-run"), "needs xvfb-run")
 class Replay(unittest.TestCase):
     def test_a_recorded_window_run_replays_headless_to_the_same_trace(self):
