@@ -204,6 +204,9 @@ class Round : public Behaviour {
   void save_coins();
   // True while the continue offer waits for an answer (its buttons act at most once per offer).
   bool continue_offer_open() const { return offer_open_; }
+  // A rewarded video could be watched now / one is playing over the round.
+  bool continue_video_ready() const;
+  bool video_showing() const;
   void tai();
   void tai1();
   void tai2();
@@ -278,6 +281,7 @@ class Round : public Behaviour {
   // Each offer takes one answer: a second tap of either button, or a late reward, is dropped.
   bool offer_open_ = false;
   bool offer_answered_ = false;
+  bool refusal_logged_ = false;  // the dead screen's keys were refused once during this offer
   bool coin_panel_paid_ = false;
   bool new_best_ = false;
 };

@@ -20,7 +20,9 @@ void Round::dead_frame() {
   const bool del = in.went_down(Key::Delete);
   if (!up && !del) return;
   if (restart_refused()) {
-    log("[Round] restart waits: the continue offer is open");
+    // Once per offer: a key held or hammered while the offer waits is one refusal, not a log flood.
+    if (!refusal_logged_) log("[Round] restart waits: the continue offer is open");
+    refusal_logged_ = true;
     return;
   }
   if (del) l_.record->set_int("HiScorePP", 0);

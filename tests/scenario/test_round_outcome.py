@@ -138,9 +138,11 @@ class ContinueOffer(unittest.TestCase):
         self.assertFalse([e for e in r.of("track", n=0) if e["f"] > 400])
 
     def test_restart_keys_wait_while_the_offer_is_open(self):
-        r = ending(smuzu=5, extra=["at 3.6 key down Up", "at 3.7 key up Up"])
+        r = ending(smuzu=5, extra=["at 3.6 key down Up", "at 3.7 key up Up", "at 3.8 key down Up", "at 3.9 key up Up"])
         self.assertEqual(r.end["sutato"], 2)
         self.assertTrue(shown(r, "Panels/Continue"))
+        # Said once for the offer, however often the key comes.
+        self.assertEqual(len([e for e in r.of("log") if "restart waits" in e.get("text", "")]), 1)
 
     def test_a_reward_after_a_restart_is_dropped(self):
         r = ending(smuzu=5, extra=["at 3.5 call main.risuta", "at 3.6 call main.konnteGo"], seconds=5)
