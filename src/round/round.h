@@ -263,6 +263,8 @@ class Round : public Behaviour {
   void restart_after(float delay);
   bool restart_refused() const;
   void show_defeated(RunnerObjects& r);
+  // Shows the HUD of mode `m` only (none for any other value).
+  void show_mode_hud(int m);
   void hundred_results();
   // Moves the results list by `lines` (positive: down the list) within its ends, and shows it.
   void scroll_list(int lines);

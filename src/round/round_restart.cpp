@@ -127,6 +127,8 @@ void Round::risuta3() {
     l_.record->set_int("tyuuto", 5);
   }
   StartSet();
+  // The waiting screen is the menu's: no mode's HUD stands over the title.
+  show_mode_hud(-1);
   show(o_.solo_stage_hud, false);
   set_status(kStatusWaiting);
   set_text(o_.best_score, "最高分:" + std::to_string(l_.record->get_int("HiScorePP")));

@@ -296,5 +296,34 @@ class Restart(unittest.TestCase):
                 self.assertEqual(shown(r, "Menu/Board/TitleLogo/Modes/Group1"), True if after >= 3 else None)
 
 
+class ModeLeftovers(unittest.TestCase):
+    def test_no_mode_leaves_its_hud_or_results_blocks_to_the_next(self):
+        # A versus round, the restart, then a 100-player round from the waiting screen, and its restart.
+        script = ["at 0 set main.mode 1", "at 1.2 click main.kuriku", "at 1.3 call main.sibousyori 1",
+                  "at 2.9 key down Up", "at 2.95 key up Up",
+                  "at 4.9 set main.mode 100", "at 5.0 click main.kuriku", "at 5.1 set main.nokorininn 50",
+                  "at 5.3 call main.sibousyori 1", "at 7.5 key down Up", "at 7.55 key up Up"]
+        r = run(*PLAYER, "--set", "rank=3", script=script, seconds=10)
+        restarts = [e["f"] for e in r.of("status", sutato=0)]
+        starts = [e["f"] for e in r.of("status", sutato=1)]
+        hundred_results = [e["f"] for e in r.of("call", op="main.hyouka") if "Score" in e][1]
+
+        def state_at(path, f):
+            changes = [e["on"] for e in r.of("active", path=path) if e["f"] <= f]
+            return changes[-1] if changes else None
+
+        for path in ("Hud/VersusItem", "Hud/Hundred", "Hud/Hundred/Grid/D0", "Hud/Hundred/Grid/D57"):
+            for f in restarts[-2:]:
+                with self.subTest(path=path, restart=f):
+                    self.assertFalse(state_at(path, f))  # None: never shown yet
+        self.assertIs(state_at("Hud/Hundred", starts[1]), True)  # the next round brings its own back
+        self.assertIs(state_at("Hud/Hundred/Grid/D57", starts[1]), True)
+        self.assertIs(state_at("Hud/VersusItem", starts[1]), False)
+        for path in ("Panels/Results/Exp", "Panels/Results/Badges/Loss", "Panels/Results/Canvas"):
+            with self.subTest(path=path):
+                self.assertIs(state_at(path, hundred_results), False)
+        self.assertIs(state_at("Panels/Results/Hundred", hundred_results), True)
+
+
 if __name__ == "__main__":
     unittest.main()
