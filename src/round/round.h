@@ -240,6 +240,7 @@ class Round : public Behaviour {
   void slam();
   void judge();
   void exit_step();
+  float exit_label_x();
   void raise();
   void ramp();
   Handle place_space(int type, int x);

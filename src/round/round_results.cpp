@@ -41,6 +41,7 @@ void Round::hyouka() {
   new_best_ = mode == kModeSolo && Score > best;
   if (new_best_) l_.record->set_int("HiScorePP", Score);
   show(r.new_best, new_best_);
+  show(r.prev_best_caption, new_best_);
   l_.record->set_int("coinPP", coin);
   show(r.hundred_wins[0], false);
   // Each mode's results show only its own blocks: the 100-player board, the title texts of the other

@@ -1,5 +1,7 @@
 """The end of a round: the continue offer and its sponsor break, the results of every mode, the versus
 record and its rank steps, review rewards, the coin panel and the restart back to a waiting round."""
+import json
+import os
 import unittest
 
 from runner import RETURNING, run
@@ -7,6 +9,7 @@ from runner import RETURNING, run
 # A returning player with a best score, so the first-start defaults do not reset rank and experience.
 PLAYER = [*RETURNING, "--set", "HiScorePP=1"]
 WATCH = "GoogleAdsRe.UserChoseToWatchAd"
+LAYOUTS = os.path.join(os.path.dirname(__file__), "..", "..", "data", "layout")
 
 
 def ending(mode=0, smuzu=0, player_x=8, rival_x=None, extra=(), seconds=4.5, sets=()):
@@ -294,6 +297,27 @@ class Restart(unittest.TestCase):
                 r = run(*PLAYER, "--set", f"tyuuto={step}", script=script, seconds=4.5)
                 self.assertEqual(kv(r, "tyuuto")[-1] if kv(r, "tyuuto") else step, after)
                 self.assertEqual(shown(r, "Menu/Board/TitleLogo/Modes/Group1"), True if after >= 3 else None)
+
+
+class ResultsPanel(unittest.TestCase):
+    def test_the_previous_best_is_captioned_only_under_a_new_best(self):
+        for best, caption in ((1, True), (99, False)):
+            with self.subTest(best=best):
+                r = ending(smuzu=3, sets=[f"HiScorePP={best}"])
+                self.assertEqual(texts(r, "Panels/Results/Canvas/Best"), [f"最高分:{best}"])
+                self.assertEqual(bool(shown(r, "Panels/Results/Canvas/PrevBest")), caption)
+                self.assertEqual(bool(shown(r, "Panels/Results/NewBest")), caption)
+
+    def test_the_pause_dimmer_covers_everything_on_the_results(self):
+        with open(os.path.join(LAYOUTS, "panels.json"), encoding="utf-8") as f:
+            panels = {c["name"]: c for c in json.load(f)["children"]}
+
+        def orders(node):
+            yield node.get("order", 0)
+            for c in node.get("children", []):
+                yield from orders(c)
+
+        self.assertLess(max(orders(panels["Results"])), panels["Pause"]["order"])
 
 
 class ModeLeftovers(unittest.TestCase):
