@@ -8,6 +8,32 @@
 
 namespace zentrip::app {
 
+namespace {
+constexpr const char* kWatch = "GoogleAdsRe.UserChoseToWatchAd";
+constexpr const char* kDecline = "main.konnteNo";
+// A tap that changed nothing (a video that would not open) is followed by the other answer this late.
+constexpr double kOfferRetry = 1.0;
+}  // namespace
+
+bool Autoplay::tap_button(Engine& engine, const std::string& op, InputSnapshot& in) {
+  for (Handle h : engine.buttons().buttons_bound_to(op)) {
+    if (!engine.scene().active_in_hierarchy(h)) continue;
+    const auto point = engine.buttons().free_point(h, engine.view());
+    if (!point) continue;
+    in.pointer({PointerEvent::Kind::Press, 1, *point});
+    in.pointer({PointerEvent::Kind::Release, 1, *point});
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::answer_offer(Engine& engine, const round::Round& main, InputSnapshot& in, double now) {
+  if (offer_tapped_at_ >= 0.0 && now - offer_tapped_at_ < kOfferRetry) return;
+  // Takes the continue when a video is there; the first tap that did not help leads to declining.
+  const bool watch = main.continue_video_ready() && offer_tapped_at_ < 0.0;
+  if (tap_button(engine, watch ? kWatch : kDecline, in)) offer_tapped_at_ = now;
+}
+
 void Autoplay::hold(InputSnapshot& in, Key k, bool on) {
   bool& state = k == Key::Left ? left_ : right_;
   if (state == on) return;
@@ -23,6 +49,13 @@ void Autoplay::steer(Engine& engine, const round::Round& main, InputSnapshot& in
     tap_ = false;
   }
   const double now = engine.clocks().unscaled_time;
+  // A sponsor break plays itself out; it stands over the game, which it pauses. Its answer (the
+  // continue, on the frame after it pays) is awaited before the offer is tapped again.
+  if (main.video_showing()) {
+    if (offer_tapped_at_ >= 0.0) offer_tapped_at_ = now;
+    return;
+  }
+  if (!main.continue_offer_open()) offer_tapped_at_ = -1.0;
   if (engine.time_scale() == 0.0f) {
     in.key_down(Key::P);  // never stays paused
     tap_ = true;
@@ -38,6 +71,11 @@ void Autoplay::steer(Engine& engine, const round::Round& main, InputSnapshot& in
   if (main.sutato == round::kStatusDead) {
     hold(in, Key::Left, false);
     hold(in, Key::Right, false);
+    if (main.continue_offer_open()) {
+      answer_offer(engine, main, in, now);
+      dead_since_ = -1.0;
+      return;
+    }
     if (dead_since_ < 0) dead_since_ = now;
     if (now - dead_since_ > 1.0) {
       in.key_down(Key::Up);

@@ -1,6 +1,7 @@
 // The script runner.
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -15,11 +16,21 @@ uint64_t ScriptRunner::frame_of(double t) const {
   return f < 1.0 ? 1 : static_cast<uint64_t>(f);
 }
 
-bool ScriptRunner::finished() const {
-  for (bool f : fired_) {
-    if (!f) return false;
+ScriptRunner::ScriptRunner(std::vector<ScriptEntry> entries, float dt) : entries_(std::move(entries)), dt_(dt) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].after) {
+      afters_.push_back(i);
+      after_keys_.push_back("\"ev\":\"" + entries_[i].event + "\"");
+    } else {
+      timed_.push_back({frame_of(entries_[i].at), i});
+    }
   }
-  return true;
+  std::sort(timed_.begin(), timed_.end());
+}
+
+void ScriptRunner::fire(std::size_t entry, uint64_t frame) {
+  ++fired_count_;
+  scheduled_.push({frame, entry});
 }
 
 bool ScriptRunner::matches(const ScriptEntry& e, const nlohmann::json& j) const {
@@ -42,38 +53,33 @@ bool ScriptRunner::matches(const ScriptEntry& e, const nlohmann::json& j) const 
 }
 
 void ScriptRunner::observe(const std::string& line, double unscaled_time) {
+  if (armed_after_ >= afters_.size() || line.find(after_keys_[armed_after_]) == std::string::npos) return;
   const auto j = nlohmann::json::parse(line, nullptr, false);
   if (j.is_discarded()) return;
   // `after` lines wait in file order; consecutive lines with the same trigger fire on one event.
-  for (;;) {
-    while (armed_after_ < entries_.size() && (!entries_[armed_after_].after || fired_[armed_after_])) ++armed_after_;
-    if (armed_after_ >= entries_.size() || !matches(entries_[armed_after_], j)) return;
-    const ScriptEntry& e = entries_[armed_after_];
-    fired_[armed_after_] = true;
+  while (armed_after_ < afters_.size()) {
+    const std::size_t i = afters_[armed_after_];
+    const ScriptEntry& e = entries_[i];
+    if (!matches(e, j)) return;
     // Applies from the frame after the one in which the event happened.
     const uint64_t now_frame = frame_of(unscaled_time);
-    scheduled_.push_back({std::max(now_frame + 1, frame_of(unscaled_time + e.at)), armed_after_});
+    fire(i, std::max(now_frame + 1, frame_of(unscaled_time + e.at)));
     ++armed_after_;
   }
 }
 
 bool ScriptRunner::before_frame(uint64_t frame, Engine& engine, GameContext& game, std::string& error) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].after || fired_[i] || frame_of(entries_[i].at) > frame) continue;
-    fired_[i] = true;
-    scheduled_.push_back({frame, i});
+  for (; next_timed_ < timed_.size() && timed_[next_timed_].first <= frame; ++next_timed_) {
+    fire(timed_[next_timed_].second, frame);
   }
-  std::vector<std::size_t> due;
-  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-    if (it->first <= frame) {
-      due.push_back(it->second);
-      it = scheduled_.erase(it);
-    } else {
-      ++it;
-    }
+  due_.clear();
+  while (!scheduled_.empty() && scheduled_.top().first <= frame) {
+    due_.push_back(scheduled_.top().second);
+    scheduled_.pop();
   }
-  std::sort(due.begin(), due.end());
-  for (std::size_t i : due) {
+  // Lines due in the same frame act in file order, whatever made them due.
+  std::sort(due_.begin(), due_.end());
+  for (std::size_t i : due_) {
     const ScriptAction& a = entries_[i].action;
     engine.trace().emit(TraceEvent("script").add("line", a.line));
     if (!apply(a, engine, game, error)) {

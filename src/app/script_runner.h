@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -20,29 +21,38 @@ namespace zentrip::app {
 
 class ScriptRunner {
  public:
-  ScriptRunner(std::vector<ScriptEntry> entries, float dt) : entries_(std::move(entries)), dt_(dt) {
-    fired_.assign(entries_.size(), false);
-  }
+  ScriptRunner(std::vector<ScriptEntry> entries, float dt);
 
   // Before frame `frame` runs (its snapshot already begun): applies what is due. False on an error.
   bool before_frame(uint64_t frame, Engine& engine, GameContext& game, std::string& error);
   // Every trace line, so that `after` lines can wait for their event.
   void observe(const std::string& line, double unscaled_time);
   bool quit_requested() const { return quit_; }
-  bool finished() const;
+  bool finished() const { return fired_count_ == entries_.size(); }
 
  private:
   bool apply(const ScriptAction& a, Engine& engine, GameContext& game, std::string& error);
   bool matches(const ScriptEntry& e, const nlohmann::json& j) const;
   uint64_t frame_of(double t) const;
 
+  void fire(std::size_t entry, uint64_t frame);
+
+  using Due = std::pair<uint64_t, std::size_t>;  // frame, entry
   std::vector<ScriptEntry> entries_;
-  std::vector<bool> fired_;
-  std::vector<std::pair<uint64_t, std::size_t>> scheduled_;  // frame, entry
-  std::map<int, Vec2> pressed_at_;
   float dt_;
+  // `at` lines by their frame (then file order), and the first one not yet fired.
+  std::vector<Due> timed_;
+  std::size_t next_timed_ = 0;
+  // `after` lines in file order, each with the text its event's lines carry ("ev":"status"): a trace
+  // line without it is passed over unparsed.
+  std::vector<std::size_t> afters_;
+  std::vector<std::string> after_keys_;
+  std::size_t armed_after_ = 0;  // index into afters_: the next `after` line that may fire
+  std::priority_queue<Due, std::vector<Due>, std::greater<>> scheduled_;
+  std::size_t fired_count_ = 0;
+  std::vector<std::size_t> due_;
+  std::map<int, Vec2> pressed_at_;
   bool quit_ = false;
-  std::size_t armed_after_ = 0;  // the next `after` line that may fire
 };
 
 }  // namespace zentrip::app

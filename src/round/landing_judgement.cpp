@@ -1,5 +1,6 @@
 // The landing: distances, the outcome in its fixed order, the Exit step with coins and combo,
 // the difficulty ramp, and the landing pose held until the press rises.
+#include <algorithm>
 #include <cmath>
 
 #include "state/screen_links.h"
@@ -139,7 +140,7 @@ void Round::exit_step() {
   }
   kein += coin - c0;
   set_text(o_.exit_label, text);
-  move_to(o_.exit_label, {player_x(), 0, 0}, true, false, 0.1f);
+  move_to(o_.exit_label, {exit_label_x(), 0, 0}, true, false, 0.1f);
   show(o_.coin_pop, true);
   TweenSpec up;
   up.kind = TweenKind::MoveBy;
@@ -153,6 +154,17 @@ void Round::exit_step() {
   down.delay = 0.13f;
   e().tweens().start(o_.coin_pop, down);
   invoke("purasukesi", 0.5f);
+}
+
+float Round::exit_label_x() {
+  // Over the runner, but never so near a side that the combo count leaves the screen.
+  const float x = player_x();
+  const SceneObject* o = e().scene().get(o_.exit_label);
+  if (!o || !o->label) return x;
+  const Affine m = e().scene().world_matrix(o_.exit_label);
+  const float half_box = 0.5f * o->label->box.x * static_cast<float>(std::hypot(m.a, m.b));
+  const float room = e().camera().half_height * e().camera().aspect - half_box;
+  return room > 0.0f ? std::clamp(x, -room, room) : 0.0f;
 }
 
 void Round::landing_pose() {

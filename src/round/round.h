@@ -204,6 +204,9 @@ class Round : public Behaviour {
   void save_coins();
   // True while the continue offer waits for an answer (its buttons act at most once per offer).
   bool continue_offer_open() const { return offer_open_; }
+  // A rewarded video could be watched now / one is playing over the round.
+  bool continue_video_ready() const;
+  bool video_showing() const;
   void tai();
   void tai1();
   void tai2();
@@ -237,6 +240,7 @@ class Round : public Behaviour {
   void slam();
   void judge();
   void exit_step();
+  float exit_label_x();
   void raise();
   void ramp();
   Handle place_space(int type, int x);
@@ -260,6 +264,8 @@ class Round : public Behaviour {
   void restart_after(float delay);
   bool restart_refused() const;
   void show_defeated(RunnerObjects& r);
+  // Shows the HUD of mode `m` only (none for any other value).
+  void show_mode_hud(int m);
   void hundred_results();
   // Moves the results list by `lines` (positive: down the list) within its ends, and shows it.
   void scroll_list(int lines);
@@ -278,6 +284,7 @@ class Round : public Behaviour {
   // Each offer takes one answer: a second tap of either button, or a late reward, is dropped.
   bool offer_open_ = false;
   bool offer_answered_ = false;
+  bool refusal_logged_ = false;  // the dead screen's keys were refused once during this offer
   bool coin_panel_paid_ = false;
   bool new_best_ = false;
 };

@@ -91,6 +91,7 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   o.dodges_text = b(r + "Canvas/Dodges");
   o.exits_text = b(r + "Canvas/Exits");
   o.best_text = b(r + "Canvas/Best");
+  o.prev_best_caption = b(r + "Canvas/PrevBest");
   o.combo_text = {b(r + "Canvas/Combo1"), b(r + "Canvas/Combo2")};
   o.new_best = b(r + "NewBest");
   const char* badges[] = {"Solo", "StageClear", "StageFail", "Draw", "Win", "Loss"};

@@ -41,6 +41,7 @@ void Round::konnte() {
   l_.record->set_int("coinPP", coin);
   offer_open_ = true;
   offer_answered_ = false;
+  refusal_logged_ = false;
   show(o_.offers.continue_panel, true);
   e().trace().emit(TraceEvent("call").add("op", "main.konnte").add("Smuzu", Smuzu));
 }
@@ -78,6 +79,10 @@ void Round::konnteNo() {
   hyouka();
   invoke("sibou", 0.4f);
 }
+
+bool Round::continue_video_ready() const { return l_.ads && l_.ads->IsVideoAdAvaliable(); }
+
+bool Round::video_showing() const { return l_.ads && l_.ads->video_showing(); }
 
 bool Round::restart_refused() const {
   // While the offer or a sponsor break stands over the round, the dead screen's keys wait.

@@ -20,7 +20,9 @@ void Round::dead_frame() {
   const bool del = in.went_down(Key::Delete);
   if (!up && !del) return;
   if (restart_refused()) {
-    log("[Round] restart waits: the continue offer is open");
+    // Once per offer: a key held or hammered while the offer waits is one refusal, not a log flood.
+    if (!refusal_logged_) log("[Round] restart waits: the continue offer is open");
+    refusal_logged_ = true;
     return;
   }
   if (del) l_.record->set_int("HiScorePP", 0);
@@ -125,6 +127,8 @@ void Round::risuta3() {
     l_.record->set_int("tyuuto", 5);
   }
   StartSet();
+  // The waiting screen is the menu's: no mode's HUD stands over the title.
+  show_mode_hud(-1);
   show(o_.solo_stage_hud, false);
   set_status(kStatusWaiting);
   set_text(o_.best_score, "最高分:" + std::to_string(l_.record->get_int("HiScorePP")));

@@ -41,12 +41,18 @@ void Round::hyouka() {
   new_best_ = mode == kModeSolo && Score > best;
   if (new_best_) l_.record->set_int("HiScorePP", Score);
   show(r.new_best, new_best_);
+  show(r.prev_best_caption, new_best_);
   l_.record->set_int("coinPP", coin);
   show(r.hundred_wins[0], false);
-  // The 100-player results have a board of their own; the other modes share the title texts.
+  // Each mode's results show only its own blocks: the 100-player board, the title texts of the other
+  // modes, the best of solo and the experience of versus (shown by expkeisann); no badge of a mode
+  // played earlier stays.
   show(r.hundred, mode == kModeHundred);
   show(r.canvas, mode != kModeHundred);
   show(r.best_text, mode == kModeSolo);
+  show(r.exp_panel, false);
+  show(r.hundred_wins[1], false);
+  for (Handle h : r.title_badges) show(h, false);
   if (mode == kModeHundred) {
     hundred_results();
   } else {

@@ -75,9 +75,7 @@ void Round::StartSet() {
   show(o_.stage_id, false);
   set_text(o_.stage_id, "");
   show(o_.exit_label, true);
-  show(o_.solo_items, false);
-  show(o_.versus_item, false);
-  show(o_.hundred_hud, false);
+  show_mode_hud(-1);
   show(o_.rule_icons[0], false);
   show(o_.rule_icons[1], false);
   if (mode != kModeStage) {
@@ -98,14 +96,14 @@ void Round::StartSet() {
       muzu = -15;
       smini = 3;
       smax = 4;
-      show(o_.solo_items, true);
+      show_mode_hud(kModeSolo);
       show(o_.solo_stage_hud, true);
       break;
     case kModeVersus:
       muzu = r > 32 ? 145 : 5 * r - 15;
       smini = r > 9 ? 2 : (r <= 0 ? 4 : 3);
       smax = 4;
-      show(o_.versus_item, true);
+      show_mode_hud(kModeVersus);
       break;
     case kModeHundred:
       muzu = -15;
@@ -113,7 +111,7 @@ void Round::StartSet() {
       smax = 5;
       muzuf = 0.0008f;
       muzuf2 = 0.004f;
-      show(o_.hundred_hud, true);
+      show_mode_hud(kModeHundred);
       break;
     case kModeStage:
       l_.stage->stagedata();
@@ -140,12 +138,24 @@ void Round::StartSet() {
   for (Handle h : o_.results.exp_items) show(h, false);
 }
 
+void Round::show_mode_hud(int m) {
+  show(o_.solo_items, m == kModeSolo);
+  show(o_.versus_item, m == kModeVersus);
+  show(o_.hundred_hud, m == kModeHundred);
+  // The field's dots are shown one by one at a round start; they never outlive the 100-player HUD.
+  if (m != kModeHundred) {
+    for (Handle h : o_.grid) show(h, false);
+  }
+}
+
 void Round::kuriku() {
   if (sutato == kStatusWaiting) {
     cue(cue::kStart);
     timeleft = 0.0f;
     move_to(o_.title_logo, {-40.0f, 0, 0}, true, false, 1.0f);
     set_status(kStatusPlaying);
+    // The restart put every mode's HUD away; a round from the waiting screen brings its own back.
+    show_mode_hud(mode);
     if (mode == kModeVersus) show(o_.rival.root, true);
     if (mode == kModeHundred) {
       for (Handle h : o_.grid) show(h, true);
@@ -174,6 +184,7 @@ void Round::waiting_frame(float dt) {
     timeleft = 0.0f;
     move_to(o_.title_logo, {-20.0f, 0, 0}, true, false, 1.0f);
     set_status(kStatusPlaying);
+    show_mode_hud(mode);
     TweenSpec nudge;
     nudge.kind = TweenKind::MoveBy;
     nudge.value = {1.0f, 0, 0};

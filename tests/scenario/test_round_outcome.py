@@ -1,5 +1,7 @@
 """The end of a round: the continue offer and its sponsor break, the results of every mode, the versus
 record and its rank steps, review rewards, the coin panel and the restart back to a waiting round."""
+import json
+import os
 import unittest
 
 from runner import RETURNING, run
@@ -7,6 +9,7 @@ from runner import RETURNING, run
 # A returning player with a best score, so the first-start defaults do not reset rank and experience.
 PLAYER = [*RETURNING, "--set", "HiScorePP=1"]
 WATCH = "GoogleAdsRe.UserChoseToWatchAd"
+LAYOUTS = os.path.join(os.path.dirname(__file__), "..", "..", "data", "layout")
 
 
 def ending(mode=0, smuzu=0, player_x=8, rival_x=None, extra=(), seconds=4.5, sets=()):
@@ -138,9 +141,11 @@ class ContinueOffer(unittest.TestCase):
         self.assertFalse([e for e in r.of("track", n=0) if e["f"] > 400])
 
     def test_restart_keys_wait_while_the_offer_is_open(self):
-        r = ending(smuzu=5, extra=["at 3.6 key down Up", "at 3.7 key up Up"])
+        r = ending(smuzu=5, extra=["at 3.6 key down Up", "at 3.7 key up Up", "at 3.8 key down Up", "at 3.9 key up Up"])
         self.assertEqual(r.end["sutato"], 2)
         self.assertTrue(shown(r, "Panels/Continue"))
+        # Said once for the offer, however often the key comes.
+        self.assertEqual(len([e for e in r.of("log") if "restart waits" in e.get("text", "")]), 1)
 
     def test_a_reward_after_a_restart_is_dropped(self):
         r = ending(smuzu=5, extra=["at 3.5 call main.risuta", "at 3.6 call main.konnteGo"], seconds=5)
@@ -292,6 +297,56 @@ class Restart(unittest.TestCase):
                 r = run(*PLAYER, "--set", f"tyuuto={step}", script=script, seconds=4.5)
                 self.assertEqual(kv(r, "tyuuto")[-1] if kv(r, "tyuuto") else step, after)
                 self.assertEqual(shown(r, "Menu/Board/TitleLogo/Modes/Group1"), True if after >= 3 else None)
+
+
+class ResultsPanel(unittest.TestCase):
+    def test_the_previous_best_is_captioned_only_under_a_new_best(self):
+        for best, caption in ((1, True), (99, False)):
+            with self.subTest(best=best):
+                r = ending(smuzu=3, sets=[f"HiScorePP={best}"])
+                self.assertEqual(texts(r, "Panels/Results/Canvas/Best"), [f"最高分:{best}"])
+                self.assertEqual(bool(shown(r, "Panels/Results/Canvas/PrevBest")), caption)
+                self.assertEqual(bool(shown(r, "Panels/Results/NewBest")), caption)
+
+    def test_the_pause_dimmer_covers_everything_on_the_results(self):
+        with open(os.path.join(LAYOUTS, "panels.json"), encoding="utf-8") as f:
+            panels = {c["name"]: c for c in json.load(f)["children"]}
+
+        def orders(node):
+            yield node.get("order", 0)
+            for c in node.get("children", []):
+                yield from orders(c)
+
+        self.assertLess(max(orders(panels["Results"])), panels["Pause"]["order"])
+
+
+class ModeLeftovers(unittest.TestCase):
+    def test_no_mode_leaves_its_hud_or_results_blocks_to_the_next(self):
+        # A versus round, the restart, then a 100-player round from the waiting screen, and its restart.
+        script = ["at 0 set main.mode 1", "at 1.2 click main.kuriku", "at 1.3 call main.sibousyori 1",
+                  "at 2.9 key down Up", "at 2.95 key up Up",
+                  "at 4.9 set main.mode 100", "at 5.0 click main.kuriku", "at 5.1 set main.nokorininn 50",
+                  "at 5.3 call main.sibousyori 1", "at 7.5 key down Up", "at 7.55 key up Up"]
+        r = run(*PLAYER, "--set", "rank=3", script=script, seconds=10)
+        restarts = [e["f"] for e in r.of("status", sutato=0)]
+        starts = [e["f"] for e in r.of("status", sutato=1)]
+        hundred_results = [e["f"] for e in r.of("call", op="main.hyouka") if "Score" in e][1]
+
+        def state_at(path, f):
+            changes = [e["on"] for e in r.of("active", path=path) if e["f"] <= f]
+            return changes[-1] if changes else None
+
+        for path in ("Hud/VersusItem", "Hud/Hundred", "Hud/Hundred/Grid/D0", "Hud/Hundred/Grid/D57"):
+            for f in restarts[-2:]:
+                with self.subTest(path=path, restart=f):
+                    self.assertFalse(state_at(path, f))  # None: never shown yet
+        self.assertIs(state_at("Hud/Hundred", starts[1]), True)  # the next round brings its own back
+        self.assertIs(state_at("Hud/Hundred/Grid/D57", starts[1]), True)
+        self.assertIs(state_at("Hud/VersusItem", starts[1]), False)
+        for path in ("Panels/Results/Exp", "Panels/Results/Badges/Loss", "Panels/Results/Canvas"):
+            with self.subTest(path=path):
+                self.assertIs(state_at(path, hundred_results), False)
+        self.assertIs(state_at("Panels/Results/Hundred", hundred_results), True)
 
 
 if __name__ == "__main__":

@@ -22,6 +22,55 @@ class Determinism(unittest.TestCase):
         self.assertFalse([l for l in r.lines if "/tmp/" in l or "/home/" in l])
 
 
+class ScriptTiming(unittest.TestCase):
+    def test_lines_fire_in_time_order_and_after_lines_wait_in_file_order(self):
+        script = ["at 0.5 key down Left",              # 1: written before an earlier line
+                  "at 0.2 key down Right",             # 2
+                  "at 0.2 key up Right",               # 3: same frame as 2, after it
+                  "after status=1 key down Up",        # 4
+                  "after status=1 key up Up",          # 5: the same trigger, so the same event
+                  "at 1.2 click main.kuriku",          # 6
+                  "after status=2 key up Left",        # 7: never happens in this run...
+                  "after status=1 key down Space"]     # 8: ...so this one never gets its turn
+        r = run(*RETURNING, script=script, seconds=2)
+        started = r.of("status", sutato=1)[0]["f"]
+        fired = [(e["line"], e["f"]) for e in r.of("script")]
+        self.assertEqual([line for line, _ in fired], [2, 3, 1, 6, 4, 5])
+        frames = dict(fired)
+        self.assertEqual(frames[3] - frames[2], 0)
+        self.assertEqual(frames[1] - frames[2], 36)  # 0.3 s at 120 frames a second
+        # A script line is traced just before its frame runs, so the frame after the event reads as its number.
+        self.assertEqual(frames[4], started)
+        self.assertEqual(frames[5], started)
+
+
+class AutoplayBot(unittest.TestCase):
+    def starts_after(self, r, f):
+        return [e for e in r.of("status", sutato=1) if e["f"] > f]
+
+    def test_answers_each_continue_offer_and_keeps_starting_rounds(self):
+        # Crushed from the fifth drop on: the first offer has a video (taken), the second none (declined).
+        crush = "place @Play/Field/Player 8"
+        script = ["after status=1 set main.Smuzu 5", f"after phase.nann=2 {crush}",
+                  "after ad.video=paid set main.Smuzu 6", f"after phase.nann=2 {crush}",
+                  "after status=0 set ads.video 0", "after status=1 set main.Smuzu 5", f"after phase.nann=2 {crush}"]
+        r = run(*RETURNING, "--autoplay", script=script, seconds=30)
+        offers = [e for e in r.of("call", op="main.konnte") if "Smuzu" in e]
+        self.assertEqual(len(offers), 2)
+        self.assertEqual([e["video"] for e in r.of("ad") if "video" in e], ["open", "paid"])
+        self.assertEqual(len([e for e in r.of("call", op="main.konnteGo") if "muzu" in e]), 1)
+        self.assertEqual(len([e for e in r.of("call", op="main.hyouka") if "Score" in e]), 2)
+        self.assertTrue(self.starts_after(r, offers[1]["f"]))  # a new round after the declined offer
+
+    def test_a_long_soak_keeps_playing_rounds_past_an_offer(self):
+        r = run("--set", "tyuuto=5", "--autoplay", script=["at 0 set ads.video 0"], seconds=600)
+        offers = [e for e in r.of("call", op="main.konnte") if "Smuzu" in e]
+        self.assertTrue(offers)
+        self.assertTrue(self.starts_after(r, offers[0]["f"]))
+        refused = [e for e in r.of("log") if "restart waits" in e.get("text", "")]
+        self.assertLessEqual(len(refused), len(offers))
+
+
 @unittest.skipUnless(shutil.which("xvfb-run"), "needs xvfb-run")
 class Replay(unittest.TestCase):
     def test_a_recorded_window_run_replays_headless_to_the_same_trace(self):
