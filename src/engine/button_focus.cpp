@@ -85,21 +85,26 @@ void ButtonFocus::move(Key arrow) {
   else if (arrow == Key::Down) dir.y = -1;
   else return;
   const Vec2 from = centre(scene_, focused_);
+  // Within 45 degrees of the arrow first, then anywhere on that side; straight ahead beats off to
+  // the side, so a row neighbour wins over a diagonal one.
   Handle best;
-  float best_cost = 0.0f;
-  for (Handle h : live) {
-    if (h == focused_) continue;
-    const Vec2 to = centre(scene_, h);
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float along = dx * dir.x + dy * dir.y;
-    if (along <= 1e-3f) continue;
-    // Straight ahead beats off to the side: a row neighbour wins over a diagonal one.
-    const float cost = along + 2.0f * std::fabs(dx * dir.y - dy * dir.x);
-    if (best.is_null() || cost < best_cost) {
-      best = h;
-      best_cost = cost;
+  for (const bool cone : {true, false}) {
+    float best_cost = 0.0f;
+    for (Handle h : live) {
+      if (h == focused_) continue;
+      const Vec2 to = centre(scene_, h);
+      const float dx = to.x - from.x;
+      const float dy = to.y - from.y;
+      const float along = dx * dir.x + dy * dir.y;
+      const float across = std::fabs(dx * dir.y - dy * dir.x);
+      if (along <= 1e-3f || (cone && across > along)) continue;
+      const float cost = along + 2.0f * across;
+      if (best.is_null() || cost < best_cost) {
+        best = h;
+        best_cost = cost;
+      }
     }
+    if (!best.is_null()) break;
   }
   if (best.is_null()) {
     const auto at = static_cast<std::ptrdiff_t>(std::find(live.begin(), live.end(), focused_) - live.begin());
