@@ -56,8 +56,8 @@ Handle ButtonFocus::scope_key(Handle panel) const { return panel.is_null() ? sce
 std::vector<Handle> ButtonFocus::refresh() {
   // A panel that closed starts again from its first button when it opens next.
   for (auto it = remembered_.begin(); it != remembered_.end();) {
-    const bool live = it->first == scene_.root() ? open_
-                                                 : scene_.alive(it->first) && scene_.active_in_hierarchy(it->first);
+    const bool live =
+        it->first == scene_.root() ? open_ : scene_.alive(it->first) && scene_.active_in_hierarchy(it->first);
     it = live ? std::next(it) : remembered_.erase(it);
   }
   std::vector<Handle> live = order();
@@ -78,12 +78,23 @@ std::vector<Handle> ButtonFocus::refresh() {
 void ButtonFocus::move(Key arrow) {
   const std::vector<Handle> live = refresh();
   if (live.empty()) return;
-  Vec2 dir{0, 0};
-  if (arrow == Key::Left) dir.x = -1;
-  else if (arrow == Key::Right) dir.x = 1;
-  else if (arrow == Key::Up) dir.y = 1;  // world y grows upwards
-  else if (arrow == Key::Down) dir.y = -1;
-  else return;
+  Vec2 dir;  // world y grows upwards
+  switch (arrow) {
+    case Key::Left:
+      dir = {-1, 0};
+      break;
+    case Key::Right:
+      dir = {1, 0};
+      break;
+    case Key::Up:
+      dir = {0, 1};
+      break;
+    case Key::Down:
+      dir = {0, -1};
+      break;
+    default:
+      return;
+  }
   const Vec2 from = centre(scene_, focused_);
   // Within 45 degrees of the arrow first, then anywhere on that side; straight ahead beats off to
   // the side, so a row neighbour wins over a diagonal one.

@@ -61,7 +61,7 @@ class ButtonFocus {
   bool open_ = false;
   bool shown_ = true;
   Handle focused_;
-  Handle traced_;  // the focus the trace last named
+  Handle traced_;                                              // the focus the trace last named
   std::unordered_map<Handle, Handle, HandleHash> remembered_;  // scope -> its focused button
 };
 

@@ -94,9 +94,9 @@ TEST(ButtonFocus, ArrowsGoToTheNearestButtonThatWayElseAlongTheOrder) {
     const char* to;
   } cases[] = {
       {"Menu/A", Key::Right, "Menu/C"},  // B is nearer but lies more below than to the right
-      {"Menu/A", Key::Down, "Menu/B"},  {"Menu/B", Key::Up, "Menu/A"}, {"Menu/B", Key::Right, "Menu/C"},
-      {"Menu/C", Key::Left, "Menu/A"},   // level beats a nearer diagonal
-      {"Menu/C", Key::Down, "Menu/B"},   // far off to the side, but the only one below
+      {"Menu/A", Key::Down, "Menu/B"},  {"Menu/B", Key::Up, "Menu/A"},
+      {"Menu/B", Key::Right, "Menu/C"}, {"Menu/C", Key::Left, "Menu/A"},  // level beats a nearer diagonal
+      {"Menu/C", Key::Down, "Menu/B"},                                    // far off to the side, but the only one below
       {"Menu/A", Key::Up, "Menu/C"},     // nothing above: the previous in the order, wrapping round
       {"Menu/C", Key::Right, "Menu/A"},  // nothing to the right: the next, wrapping round
   };
