@@ -46,6 +46,7 @@ void Autoplay::steer(Engine& engine, const round::Round& main, InputSnapshot& in
   if (tap_) {
     in.key_up(Key::Space);
     in.key_up(Key::Up);
+    in.key_up(Key::Return);
     tap_ = false;
   }
   const double now = engine.clocks().unscaled_time;
@@ -58,6 +59,16 @@ void Autoplay::steer(Engine& engine, const round::Round& main, InputSnapshot& in
   if (!main.continue_offer_open()) offer_tapped_at_ = -1.0;
   if (engine.time_scale() == 0.0f) {
     in.key_down(Key::P);  // never stays paused
+    tap_ = true;
+    return;
+  }
+  if (main.sutato != round::kStatusPlaying && !main.continue_offer_open() &&
+      !engine.buttons().focus().topmost_panel().is_null()) {
+    // A panel over the menu or the results (coins to collect, a review question): its focused
+    // button is the bot's answer, as Return is a player's.
+    hold(in, Key::Left, false);
+    hold(in, Key::Right, false);
+    in.key_down(Key::Return);
     tap_ = true;
     return;
   }

@@ -72,6 +72,7 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     a.kind = w[i + 1] == "lost" ? K::FocusLost : K::FocusGained;
     return true;
   }
+  if (verb == "mouse" && left == 2 && w[i + 1] == "move") { a.kind = K::MouseMove; return true; }
   if (verb == "minimise" && left == 1) { a.kind = K::Minimise; return true; }
   if (verb == "restore" && left == 1) { a.kind = K::Restore; return true; }
   if (verb == "quit" && left == 1) { a.kind = K::Quit; return true; }

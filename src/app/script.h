@@ -13,7 +13,7 @@ namespace zentrip::app {
 struct ScriptAction {
   enum class Kind {
     KeyDown, KeyUp, Click, Press, Release, Type, FocusLost, FocusGained, Minimise, Restore, Quit,
-    SetField, Place, RigRange, Call, Wheel
+    SetField, Place, RigRange, Call, Wheel, MouseMove
   };
   Kind kind = Kind::Quit;
   int line = 0;

@@ -165,6 +165,7 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
     case K::Quit: in.window_events().quit = true; quit_ = true; return true;
     case K::SetField: return set_fixture_field(game, a.target, a.text, error);
     case K::Wheel: in.add_scroll(a.a); return true;
+    case K::MouseMove: in.move_pointer(); return true;
     case K::Call: {
       const std::string text = a.text.empty() ? a.target : a.target + " " + a.text;
       if (!engine.ops().has(a.target)) {

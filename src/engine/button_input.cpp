@@ -90,7 +90,68 @@ void ButtonInput::fire(Handle h, const std::string& binding) {
   ops_.dispatch(binding);
 }
 
-void ButtonInput::dispatch(const InputSnapshot& input, const CameraView& view) {
+void ButtonInput::dispatch(InputSnapshot& input, const CameraView& view) {
+  pointers(input, view);
+  keys(input, view);
+}
+
+void ButtonInput::press(Handle h) {
+  const SceneObject* o = scene_.get(h);
+  if (!o || !o->button) return;
+  // Copies: an operation may change the button.
+  const std::string down = o->button->on_down;
+  const std::string up = o->button->on_up;
+  const std::string click = o->button->on_click;
+  fire(h, down);
+  fire(h, up);
+  fire(h, click);
+}
+
+bool ButtonInput::tap_start(const CameraView& view) {
+  for (const Target& t : targets()) {
+    const SceneObject* o = scene_.get(t.h);
+    if (!o->button || !o->button->enabled || !o->button->start) continue;
+    if (!free_point(t.h, view)) continue;
+    press(t.h);
+    return true;
+  }
+  return false;
+}
+
+void ButtonInput::keys(InputSnapshot& input, const CameraView& view) {
+  for (const Key arrow : {Key::Left, Key::Right, Key::Up, Key::Down}) {
+    if (!input.went_down(arrow) || focus_.refresh().empty()) continue;
+    focus_.move(arrow);
+    focus_.show_frame(true);
+    input.consume(arrow);
+  }
+  if (input.went_down(Key::Return)) {
+    input.consume(Key::Return);
+    focus_.refresh();
+    if (!focus_.focused().is_null()) {
+      focus_.show_frame(true);
+      press(focus_.focused());
+    } else {
+      tap_start(view);
+    }
+  }
+  // Escape backs out of the panel on top; the round under a panel never sees it.
+  if (input.went_down(Key::Escape) && !focus_.topmost_panel().is_null()) {
+    input.consume(Key::Escape);
+    focus_.refresh();
+    if (const Handle back = focus_.back_button(); !back.is_null()) {
+      focus_.show_frame(true);
+      press(back);
+    }
+  }
+  if (input.went_down(Key::Space)) {
+    input.consume(Key::Space);
+    tap_start(view);
+  }
+}
+
+void ButtonInput::pointers(const InputSnapshot& input, const CameraView& view) {
+  if (input.pointer_moved() || !input.pointer_events().empty()) focus_.show_frame(false);
   for (const PointerEvent& e : input.pointer_events()) {
     if (e.kind == PointerEvent::Kind::Press) {
       const Handle h = hit(e.pos, view);

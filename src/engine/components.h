@@ -42,6 +42,12 @@ struct Button {
   std::string on_down;
   std::string on_up;
   std::string on_click;
+  // Keys: a focusable button takes the focus frame in its panel's order (tree order); the back
+  // button is what Escape presses in its panel; the start button is what Space (and Return with
+  // nothing focused) taps, as a pointer would.
+  bool focusable = true;
+  bool back = false;
+  bool start = false;
 };
 
 // A panel that swallows pointer presses on its area, so what lies beneath is not hit.

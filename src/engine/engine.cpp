@@ -22,7 +22,7 @@ Engine::Engine(const Log& log, ResourceSource& resources, uint64_t seed)
       gameplay_(seed, kGameplayStream),
       effects_(seed, kEffectsStream),
       tweens_(scene_, effects_, trace_),
-      buttons_(scene_, ops_),
+      buttons_(scene_, ops_, trace_),
       textures_(&resources, log),
       layouts_(scene_, resources) {
   ops_.set_observer([this](const OpCall& c, bool found) {
@@ -137,6 +137,7 @@ void Engine::frame(float dt, int64_t wall_ms) {
   tweens_.update(clocks_.scaled_dt, clocks_.dt);
   step("removals");
   scene_.flush_removals();
+  buttons_.settle();
 }
 
 void Engine::render(SizeI output, DrawList& out) {

@@ -9,6 +9,7 @@ void InputSnapshot::begin_frame() {
   pointers_.clear();
   text_.clear();
   scroll_ = 0;
+  moved_ = false;
   window_ = WindowEvents{};
 }
 

@@ -42,6 +42,8 @@ class InputSnapshot {
   // Wheel notches this frame: positive away from the player (towards the top of a list).
   int scroll() const { return scroll_; }
   const WindowEvents& window() const { return window_; }
+  // The mouse moved this frame (fingers do not count): the focus frame gives way to the pointer.
+  bool pointer_moved() const { return moved_; }
 
   // Back-end side.
   void begin_frame();  // clears the per-frame edges, keeps held keys
@@ -50,8 +52,11 @@ class InputSnapshot {
   void pointer(PointerEvent e) { pointers_.push_back(e); }
   void type_text(const std::string& t) { text_ += t; }
   void add_scroll(int notches) { scroll_ += notches; }
+  void move_pointer() { moved_ = true; }
   WindowEvents& window_events() { return window_; }
   void release_all();  // focus loss: every held key is let go
+  // A key press the buttons took (focus moved, a button pressed): later readers see no edge.
+  void consume(Key k) { down_[index(k)] = false; }
 
  private:
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
@@ -61,6 +66,7 @@ class InputSnapshot {
   std::vector<PointerEvent> pointers_;
   std::string text_;
   int scroll_ = 0;
+  bool moved_ = false;
   WindowEvents window_;
 };
 

@@ -111,6 +111,9 @@ Button read_button(const json& j, const std::string& where) {
     else if (k == "up") b.on_up = str(v, w);
     else if (k == "click") b.on_click = str(v, w);
     else if (k == "enabled") b.enabled = boolean(v, w);
+    else if (k == "focus") b.focusable = boolean(v, w);
+    else if (k == "back") b.back = boolean(v, w);
+    else if (k == "start") b.start = boolean(v, w);
     else fail(w, "unknown button field");
     if ((k == "down" || k == "up" || k == "click") && !parse_op_call(str(v, w))) fail(w, "malformed operation");
   });

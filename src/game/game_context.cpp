@@ -83,6 +83,7 @@ bool GameContext::load_game_screen(std::string& error) {
   e.layouts().add_behaviour(
       "kaitenn", [&e](Handle h, const std::vector<float>&) { return std::make_unique<round::Spinner>(e.scene(), h); });
   e.add_scene(kGameScreen, "layout/game");
+  e.buttons().focus().set_frame_path("Focus/Frame");
   if (!e.load_scene(kGameScreen, error)) return false;
   round::RoundObjects objects;
   if (!objects.bind(e.scene(), e.log())) {

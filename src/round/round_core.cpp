@@ -43,6 +43,9 @@ void Round::register_operations() {
 void Round::update(float dt, float) {
   // Pause works in every status that has a round; the toggle itself checks the status.
   if (e().input().went_down(Key::P)) itijiteisiButton();
+  // Outside panels the keys move a focus only on the waiting screen's menu; in a round the arrows
+  // steer the runner (Space taps the tap area, so it starts a round as a tap does).
+  e().buttons().focus().set_open(sutato == kStatusWaiting);
   if (sutato == kStatusWaiting) {
     waiting_frame(dt);
   } else if (sutato == kStatusDead) {

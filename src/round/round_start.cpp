@@ -179,19 +179,6 @@ void Round::waiting_frame(float dt) {
     SceneObject* p = e().scene().get(o_.start_prompt);
     if (p) show(o_.start_prompt, !p->active);
   }
-  if (e().input().went_down(Key::Space)) {
-    cue(cue::kStart);
-    timeleft = 0.0f;
-    move_to(o_.title_logo, {-20.0f, 0, 0}, true, false, 1.0f);
-    set_status(kStatusPlaying);
-    show_mode_hud(mode);
-    TweenSpec nudge;
-    nudge.kind = TweenKind::MoveBy;
-    nudge.value = {1.0f, 0, 0};
-    nudge.axes = Axes::only_x();
-    nudge.duration = 0.001f;
-    e().tweens().start(o_.player.root, nudge);
-  }
 }
 
 void Round::tai() {

@@ -4,7 +4,7 @@ import unittest
 
 from runner import RETURNING, f32, fmt, largest_float_at_or_below, next_down, next_up, run
 
-START = "at 0.05 key down Space"  # keyboard start during the intro: no rival, no field, board stays
+START = "at 1.2 key down Space"  # a keyboard start once the intro is over: the tap area's own start
 
 
 def centred_single_drop(space_type):
@@ -31,7 +31,7 @@ class Placement(unittest.TestCase):
                 with self.subTest(screen=screen, type=space_type, rig=rig):
                     script = [f"at 0 set main.smini {space_type}", f"at 0 set main.smax {space_type}",
                               "at 0 rig range 1 3 2", f"at 0 {rig}", START, f"at 0.1 key down {key}"]
-                    r = run(*RETURNING, script=script, seconds=2.2, screen=screen)
+                    r = run(*RETURNING, script=script, seconds=3.4, screen=screen)
                     space = r.of("space")[0]
                     self.assertEqual(space["type"], space_type)
                     self.assertEqual(abs(space["x"]), 429 if space_type == 1 else 414)
@@ -40,7 +40,7 @@ class Placement(unittest.TestCase):
     def test_first_drop_lies_between_minus_429_and_429(self):
         xs = []
         for seed in range(1, 25):
-            r = run(*RETURNING, "--seed", str(seed), script=[START], seconds=0.8)
+            r = run(*RETURNING, "--seed", str(seed), script=[START], seconds=2.0)
             xs += [e["x"] for e in r.of("space") if not e["second"]]
         self.assertTrue(all(-429 <= x <= 429 for x in xs), xs)
 
@@ -51,7 +51,7 @@ class Widths(unittest.TestCase):
 
     def landing(self, thosei, x):
         script = centred_single_drop(3) + [f"after phase.nann=1 place @Play/Field/Player {fmt(x)}"]
-        r = run(*RETURNING, script=script, seconds=2.5, screen=self.SCREENS[thosei])
+        r = run(*RETURNING, script=script, seconds=3.7, screen=self.SCREENS[thosei])
         judge = r.of("judge")[0]
         self.assertEqual(f32(judge["gosa"]), f32(abs(x)))
         return judge

@@ -141,7 +141,9 @@ class ContinueOffer(unittest.TestCase):
         self.assertFalse([e for e in r.of("track", n=0) if e["f"] > 400])
 
     def test_restart_keys_wait_while_the_offer_is_open(self):
-        r = ending(smuzu=5, extra=["at 3.6 key down Up", "at 3.7 key up Up", "at 3.8 key down Up", "at 3.9 key up Up"])
+        # Up moves the focus inside the offer; Delete, the other restart key, still reaches the round.
+        r = ending(smuzu=5, extra=["at 3.6 key down Delete", "at 3.7 key up Delete", "at 3.8 key down Delete",
+                                   "at 3.9 key up Delete"])
         self.assertEqual(r.end["sutato"], 2)
         self.assertTrue(shown(r, "Panels/Continue"))
         # Said once for the offer, however often the key comes.

@@ -60,7 +60,7 @@ std::optional<Key> key_for(SDL_GameControllerButton button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return Key::Down;
     case SDL_CONTROLLER_BUTTON_A:
-      return Key::Space;
+      return Key::Return;  // presses the focused button, or taps to start when nothing is focused
     case SDL_CONTROLLER_BUTTON_B:
       return Key::Escape;
     case SDL_CONTROLLER_BUTTON_START:
@@ -278,6 +278,9 @@ void SdlInput::handle(const SDL_Event& event, InputSnapshot& input, const Pointe
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       handle_mouse(event.button, input, space);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) input.move_pointer();
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:

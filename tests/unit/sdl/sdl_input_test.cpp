@@ -108,7 +108,7 @@ TEST_F(InputTest, ControllerButtonsMapLikeTheKeyboard) {
   const std::pair<SDL_GameControllerButton, Key> cases[] = {
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
       {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
-      {SDL_CONTROLLER_BUTTON_A, Key::Space},        {SDL_CONTROLLER_BUTTON_B, Key::Escape},
+      {SDL_CONTROLLER_BUTTON_A, Key::Return},       {SDL_CONTROLLER_BUTTON_B, Key::Escape},
       {SDL_CONTROLLER_BUTTON_START, Key::P},
   };
   for (const auto& [button, key] : cases) {
@@ -170,7 +170,7 @@ TEST_F(InputTest, FocusLossReleasesEveryHeldKeyFromEveryDevice) {
   next_frame();
   feed(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_TRUE(input_.window().focus_lost);
-  for (const Key k : {Key::Left, Key::Space, Key::Down}) {
+  for (const Key k : {Key::Left, Key::Return, Key::Down}) {
     EXPECT_FALSE(input_.held(k));
     EXPECT_TRUE(input_.went_up(k));
   }
@@ -182,7 +182,7 @@ TEST_F(InputTest, FocusLossReleasesEveryHeldKeyFromEveryDevice) {
   feed(axis_event(SDL_CONTROLLER_AXIS_LEFTY, 31000));
   EXPECT_TRUE(input_.window().focus_gained);
   EXPECT_FALSE(input_.went_up(Key::Left));
-  EXPECT_TRUE(input_.went_down(Key::Space));
+  EXPECT_TRUE(input_.went_down(Key::Return));
   EXPECT_TRUE(input_.went_down(Key::Down));
 }
 
@@ -242,6 +242,19 @@ TEST_F(InputTest, MouseIsPointerOneInDrawablePixels) {
   EXPECT_EQ(events[0].pointer, 1);
   EXPECT_FLOAT_EQ(events[0].pos.x, 200.0f);
   EXPECT_FLOAT_EQ(events[0].pos.y, 100.0f);
+}
+
+TEST_F(InputTest, MouseMotionIsNotedButATouchScreensCopyIsNot) {
+  SDL_Event e{};
+  e.type = e.motion.type = SDL_MOUSEMOTION;
+  e.motion.which = SDL_TOUCH_MOUSEID;
+  feed(e);
+  EXPECT_FALSE(input_.pointer_moved());
+  e.motion.which = 0;
+  feed(e);
+  EXPECT_TRUE(input_.pointer_moved());
+  next_frame();
+  EXPECT_FALSE(input_.pointer_moved());
 }
 
 TEST_F(InputTest, FingersTakeTheLowestFreePointerNumber) {
