@@ -260,6 +260,8 @@ class Round : public Behaviour {
   void restart_after(float delay);
   bool restart_refused() const;
   void show_defeated(RunnerObjects& r);
+  // Shows the menu entries unlocked at `step` (999: all) and hides the others.
+  void show_menu_step(int step);
   void hundred_results();
   // Moves the results list by `lines` (positive: down the list) within its ends, and shows it.
   void scroll_list(int lines);

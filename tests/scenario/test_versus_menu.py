@@ -7,6 +7,42 @@ from runner import RETURNING, run
 UNLOCKED = [*RETURNING, "--set", "tyuuto=5", "--set", "HiScorePP=1", "--set", "rank=4"]
 
 
+MODES = "Menu/Board/TitleLogo/Modes/"
+ENTRIES = ("Group1", "Group2", "Group3", "Second", "Third")
+
+
+def menu_shown(r):
+    """The mode entries visible at the end of a run (the layout starts them hidden)."""
+    shown = set()
+    for name in ENTRIES:
+        changes = r.of("active", path=MODES + name)
+        if changes and changes[-1]["on"]:
+            shown.add(name)
+    return shown
+
+
+class MenuSteps(unittest.TestCase):
+    def test_each_unlock_step_shows_exactly_its_entries(self):
+        first = {"Group1", "Group2", "Group3"}
+        # (tyuuto at start, entries shown, tyuuto written)
+        cases = [(1, set(), []), (2, set(), []), (3, first, []), (4, first | {"Second"}, []),
+                 (5, first | {"Second", "Third"}, [999]), (999, first | {"Second", "Third"}, [])]
+        for step, entries, written in cases:
+            with self.subTest(tyuuto=step):
+                r = run(*RETURNING, "--set", f"tyuuto={step}", "--set", "HiScorePP=1", seconds=1.2)
+                self.assertEqual(menu_shown(r), entries)
+                self.assertEqual([e["value"] for e in r.of("kv", key="tyuuto")], written)
+
+    def test_a_fully_unlocked_menu_starts_every_mode(self):
+        # (entry, mode of the round it starts)
+        for op, mode in (("net.matti", 1), ("net.batoru100", 100), ("net.hitori", 0)):
+            with self.subTest(op=op):
+                r = run(*RETURNING, "--set", "tyuuto=999", "--set", "HiScorePP=1", "--set", "rank=2",
+                        script=[f"at 1.2 click {op}"], seconds=1.5)
+                self.assertEqual([e["op"] for e in r.of("call") if e["op"].startswith("net.")][:1], [op])
+                self.assertEqual((r.end["mode"], r.end["sutato"]), (mode, 1))
+
+
 class VersusEntry(unittest.TestCase):
     def test_starts_a_round_against_a_rival_of_the_players_rank(self):
         r = run(*UNLOCKED, script=["at 1.2 click net.matti"], seconds=2)
