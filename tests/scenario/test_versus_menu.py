@@ -1,5 +1,7 @@
 """The menu's round starts without a cloud backend: a versus rival of the player's rank, a field of
 filler candidates for 100 players, a round track kept for the rewarded video, and the stop flags."""
+import json
+import os
 import unittest
 
 from runner import RETURNING, run
@@ -7,6 +9,7 @@ from runner import RETURNING, run
 UNLOCKED = [*RETURNING, "--set", "tyuuto=5", "--set", "HiScorePP=1", "--set", "rank=4"]
 
 
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 MODES = "Menu/Board/TitleLogo/Modes/"
 ENTRIES = ("Group1", "Group2", "Group3", "Second", "Third")
 
@@ -24,14 +27,24 @@ def menu_shown(r):
 class MenuSteps(unittest.TestCase):
     def test_each_unlock_step_shows_exactly_its_entries(self):
         first = {"Group1", "Group2", "Group3"}
-        # (tyuuto at start, entries shown, tyuuto written)
+        # (tyuuto at start, entries shown, tyuuto written); the stage entry waits for the stage list.
         cases = [(1, set(), []), (2, set(), []), (3, first, []), (4, first | {"Second"}, []),
-                 (5, first | {"Second", "Third"}, [999]), (999, first | {"Second", "Third"}, [])]
+                 (5, first | {"Second"}, [999]), (999, first | {"Second"}, [])]
         for step, entries, written in cases:
             with self.subTest(tyuuto=step):
                 r = run(*RETURNING, "--set", f"tyuuto={step}", "--set", "HiScorePP=1", seconds=1.2)
                 self.assertEqual(menu_shown(r), entries)
                 self.assertEqual([e["value"] for e in r.of("kv", key="tyuuto")], written)
+
+    def test_every_entry_takes_its_own_taps(self):
+        # An entry without a button of its own would pass a tap to the screen-wide tap area, which
+        # starts whatever mode was played last.
+        with open(os.path.join(DATA, "layout", "menu.json"), encoding="utf-8") as f:
+            menu = json.load(f)
+        modes = [c for c in menu["children"][0]["children"][0]["children"] if c["name"] == "Modes"][0]
+        entries = {c["name"]: c for c in modes["children"]}
+        for name in ("Group1", "Group2", "Second", "Third"):
+            self.assertTrue("button" in entries[name] or "blocks_input" in entries[name], name)
 
     def test_a_fully_unlocked_menu_starts_every_mode(self):
         # (entry, mode of the round it starts)
