@@ -204,6 +204,9 @@ class Round : public Behaviour {
   void save_coins();
   // True while the continue offer waits for an answer (its buttons act at most once per offer).
   bool continue_offer_open() const { return offer_open_; }
+  // True while a panel (pause, continue offer, coin panel, review rewards, a sponsor break) stands over
+  // the menu: its entries must not start a round under it.
+  bool panel_over_menu() const;
   void tai();
   void tai1();
   void tai2();

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "ads/game_ad_manager.h"
 #include "state/screen_links.h"
 #include "engine/engine.h"
 #include "state/versus_field.h"
@@ -210,6 +211,15 @@ void Round::set_status(int s) {
 
 void Round::show_runner(RunnerObjects& r, Handle visible) {
   for (Handle h : {r.stand, r.run_a, r.run_b, r.extra, r.defeated, r.pose}) show(h, h == visible);
+}
+
+bool Round::panel_over_menu() const {
+  const SceneGraph& s = l_.engine->scene();
+  const OfferObjects& m = o_.offers;
+  for (Handle h : {o_.pause_panel, m.continue_panel, m.coin_panel, m.review200, m.review500, m.review_question}) {
+    if (s.active_in_hierarchy(h)) return true;
+  }
+  return l_.ads && l_.ads->video_showing();
 }
 
 bool Round::pause_panel_open() const { return l_.engine->scene().active_in_hierarchy(o_.pause_panel); }

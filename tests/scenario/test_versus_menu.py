@@ -77,6 +77,23 @@ class VersusEntry(unittest.TestCase):
         self.assertEqual(r.end["sutato"], 0)
 
 
+class EntriesHeld(unittest.TestCase):
+    def test_entries_start_no_round_inside_a_round_or_under_a_panel(self):
+        # (case, lines before the entry, how the entry is reached, status at the end)
+        cases = [("mid-round", ["at 1.2 click main.kuriku"], "at 1.21 click", 1),
+                 ("under the coin panel", ["at 1.2 call main.inncoinnGET"], "at 1.25 call", 0)]
+        for case, before, reach, status in cases:
+            for op in ("net.matti", "net.batoru100", "net.hitori"):
+                with self.subTest(case=case, op=op):
+                    r = run(*UNLOCKED, script=[*before, f"{reach} {op}"], seconds=1.6)
+                    entry = [e for e in r.of("call", op=op)]
+                    self.assertEqual(len(entry), 1)  # the entry was reached...
+                    # ...and started nothing: no rival, no field, no round track, the mode and status kept.
+                    self.assertFalse([e for e in r.of("call") if "trank" in e])
+                    self.assertFalse([e for e in r.of("track") if e["f"] >= entry[0]["f"]])
+                    self.assertEqual((r.end["mode"], r.end["sutato"]), (0, status))
+
+
 class HundredEntry(unittest.TestCase):
     def test_the_filler_field_drops_out_as_the_round_goes_on(self):
         # The bot starts a solo round as soon as it can, so the entry is taken before the intro.
