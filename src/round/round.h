@@ -274,6 +274,8 @@ class Round : public Behaviour {
   void set_slider(float value, float max);
   void drop_in_intro(float from_y, float duration, const char* note = nullptr);
   bool pause_panel_open() const;
+  // Dead or restarting: the round has been judged, and nothing is left to pause or give up.
+  bool round_ended() const { return sutato == kStatusDead || sutato == kStatusRestarting; }
   float frame_distance(float dt) const;
   float m1() const { return muzuf * static_cast<float>(muzu); }
   float m2() const { return muzuf2 * static_cast<float>(muzu); }

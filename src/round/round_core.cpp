@@ -207,6 +207,7 @@ void Round::set_status(int s) {
   if (sutato == s) return;
   sutato = s;
   e().trace().emit(TraceEvent("status").add("sutato", s));
+  show(o_.pause_button, !round_ended());
 }
 
 void Round::show_runner(RunnerObjects& r, Handle visible) {

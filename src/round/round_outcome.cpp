@@ -85,6 +85,15 @@ bool Round::restart_refused() const {
 }
 
 void Round::TimeEnd() {
+  // A round is judged once: giving up after its end would record it again.
+  if (round_ended()) {
+    log("[Round] give-up ignored: the round has already ended");
+    if (pause_panel_open()) {
+      e().set_time_scale(1.0f);
+      show(o_.pause_panel, false);
+    }
+    return;
+  }
   cue(cue::kTap);
   sibousyori(kOutcomePlayerCrushed);
   show(o_.coin_pop, false);

@@ -271,6 +271,45 @@ class ReviewAndCoinPanel(unittest.TestCase):
         self.assertEqual(r.end["Bstop2"], 0)
 
 
+class EndedRound(unittest.TestCase):
+    def test_an_ended_round_is_never_paused_or_given_up_again(self):
+        # Over the results P and the give-up come too late: the round was recorded once at its end.
+        late = ["after status.sutato=2+1.2 key down P", "after status.sutato=2+1.25 key up P",
+                "after status.sutato=2+1.3 call main.itijiteisiButton", "after status.sutato=2+1.4 call main.TimeEnd",
+                "after status.sutato=2+1.6 key down Up"]
+        hundred_win = ["at 0 set main.mode 100", "at 1.2 click main.kuriku", "at 1.25 set main.nokorininn 1",
+                       "at 1.3 call main.sibousyori 100", *late]
+        # (case, run, key counted, its writes)
+        cases = [("versus loss", lambda: ending(mode=1, player_x=8, rival_x=0, sets=["exp=50", "rank=3"],
+                                                 extra=late, seconds=6.5), "lose", [1]),
+                 ("100-player win", lambda: run(*PLAYER, script=hundred_win, seconds=5), "yuu", [1])]
+        for case, play, key, writes in cases:
+            with self.subTest(case=case):
+                r = play()
+                self.assertEqual(len(r.of("outcome")), 1)
+                self.assertEqual(kv(r, key), writes)
+                if key == "lose":
+                    self.assertEqual(kv(r, "exp"), [30])  # one loss's experience
+                self.assertFalse(r.of("timescale"))
+                self.assertIsNone(shown(r, "Panels/Pause"))
+                self.assertIsNone(shown(r, "Panels/Pause/Control"))
+                dead = r.of("status", sutato=2)[0]["f"]
+                button = [(e["f"] >= dead, e["on"]) for e in r.of("active", path="Controls/Pause")]
+                self.assertEqual(button, [(True, False), (True, True)])  # hidden at the end, back when waiting
+                self.assertEqual(r.end["sutato"], 0)
+
+
+    def test_a_pause_from_before_the_end_still_closes(self):
+        # Escape while paused leaves the restart waiting on the paused clock; P must still resume it.
+        r = run(*PLAYER, script=["at 1.2 click main.kuriku", "at 1.4 key down P", "at 1.45 key up P",
+                                 "at 1.5 key down Escape", "at 1.55 key up Escape", "at 1.7 key down P",
+                                 "at 1.75 key up P"], seconds=3)
+        self.assertEqual([e["scale"] for e in r.of("timescale")], [0, 1])
+        self.assertEqual([e["sutato"] for e in r.of("status")], [1, 99, 0])
+        self.assertFalse(shown(r, "Panels/Pause"))
+        self.assertFalse(r.of("outcome"))
+
+
 class Restart(unittest.TestCase):
     def test_restart_returns_to_a_waiting_round_with_the_round_reset(self):
         r = ending(smuzu=3, extra=["at 1.3 set main.ex 2", "at 1.3 set main.combo 2", "at 1.3 set main.coin 9",
