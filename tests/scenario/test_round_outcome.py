@@ -310,6 +310,23 @@ class EndedRound(unittest.TestCase):
         self.assertFalse(r.of("outcome"))
 
 
+class GiveUp(unittest.TestCase):
+    def test_a_given_up_solo_round_keeps_its_best_score(self):
+        # (Smuzu, ex, best before, best written): from the fifth drop on the offer would come, and the
+        # give-up cancels it with the results; below that the results keep the best themselves.
+        for smuzu, ex, best, written in ((7, 2, 3, [9]), (7, 2, 20, []), (4, 1, 3, [5])):
+            with self.subTest(smuzu=smuzu, best=best):
+                r = run(*RETURNING, "--set", f"HiScorePP={best}",
+                        script=["at 1.2 click main.kuriku", f"at 1.3 set main.Smuzu {smuzu}",
+                                f"at 1.3 set main.ex {ex}", "at 1.5 key down P", "at 1.55 key up P",
+                                "at 1.6 click main.TimeEnd"], seconds=3)
+                self.assertEqual([o["kind"] for o in r.of("outcome")], [1])
+                self.assertEqual(kv(r, "HiScorePP"), written)
+                self.assertEqual(len(calls(r, "main.hyouka")), 0 if smuzu > 4 else 1)
+                self.assertFalse(calls(r, "main.konnte"))
+                self.assertEqual(r.end["sutato"], 0)
+
+
 class Restart(unittest.TestCase):
     def test_restart_returns_to_a_waiting_round_with_the_round_reset(self):
         r = ending(smuzu=3, extra=["at 1.3 set main.ex 2", "at 1.3 set main.combo 2", "at 1.3 set main.coin 9",
