@@ -174,6 +174,8 @@ class Round : public Behaviour {
   void nokorisuuha();
   void soutotesuto();
   void tyuuto();
+  // Escape during the tutorial: back to its first step with the round reset, not to the menu.
+  void restart_tutorial();
   // Outcome: continue offer, results, versus record, review and coin panels, restart chain.
   void sibousyori(int kind);
   void konnte();

@@ -25,6 +25,7 @@ void Round::register_operations() {
       {"soutotesuto", &Round::soutotesuto}, {"tyuuto", &Round::tyuuto}, {"tyuusinnkou", &Round::tyuusinnkou},
       {"risuta", &Round::risuta},     {"risuta2", &Round::risuta2},   {"risuta3", &Round::risuta3},
       {"tai", &Round::tai},           {"tai1", &Round::tai1},         {"tai2", &Round::tai2},
+      {"restart_tutorial", &Round::restart_tutorial},
       {"jimodosi", &Round::jimodosi}, {"konnte", &Round::konnte}, {"konnteGo", &Round::konnteGo},
       {"konnteNo", &Round::konnteNo}, {"hyouka", &Round::hyouka}, {"expkeisann", &Round::expkeisann},
       {"sibou", &Round::sibou},       {"sibou2", &Round::sibou2},     {"rebyuhanntei", &Round::rebyuhanntei},
@@ -228,7 +229,8 @@ bool Round::pause_panel_open() const { return l_.engine->scene().active_in_hiera
 void Round::restart_after(float delay) {
   cue(cue::kStart);
   set_status(kStatusRestarting);
-  invoke("risuta", delay);
+  // The tutorial has no menu to return to: it starts again from its first step.
+  invoke(tyu != 0 ? "restart_tutorial" : "risuta", delay);
 }
 
 void Round::purasukesi() { show(o_.coin_pop, false); }
