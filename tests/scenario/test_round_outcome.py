@@ -254,11 +254,12 @@ class ReviewAndCoinPanel(unittest.TestCase):
                 self.assertEqual(r.end["innti"], 30)
                 self.assertEqual(bool(shown(r, "Panels/Results/BonusNotice")), after >= 30)
 
-    def test_stage_rounds_add_only_the_stage_amount(self):
-        for kind, after in ((999, 25), (0, -10)):
-            with self.subTest(kind=kind):
+    def test_stage_rounds_add_the_stage_amount_to_the_bands(self):
+        # (kind, Smuzu, innsute after): the band of the drops survived, then 25 for a clear, -10 for a fail.
+        for kind, smuzu, after in ((999, 40, 75), (0, 40, 40), (999, 2, 25), (0, 2, -10), (0, 80, 140)):
+            with self.subTest(kind=kind, smuzu=smuzu):
                 r = run(*PLAYER, script=["at 0 set main.mode 999", "at 1.2 click main.kuriku",
-                                         "at 1.25 set main.Smuzu 40", f"at 1.3 call main.sibousyori {kind}"],
+                                         f"at 1.25 set main.Smuzu {smuzu}", f"at 1.3 call main.sibousyori {kind}"],
                         seconds=3)
                 self.assertEqual(r.end["innsute"], after)
 
