@@ -84,6 +84,19 @@ class Outcomes(unittest.TestCase):
         self.assertEqual(kv(r, "coinPP")[-1], 77)
 
 
+    def test_a_negative_stored_balance_reads_as_no_coins(self):
+        # (stored balance, balance in memory, refused with a log line)
+        for stored, balance, refused in ((-5, 0, True), (-2147483648, 0, True), (0, 0, False), (6, 6, False)):
+            with self.subTest(stored=stored):
+                r = run(*PLAYER, "--set", f"coinPP={stored}", seconds=0.5)
+                self.assertEqual(r.end["coin"], balance)
+                self.assertTrue(all(v >= 0 for v in kv(r, "coinPP")[1:]))  # never saved back as it was read
+                lines = [e["text"] for e in r.of("log", level="warning") if "'coinPP'" in e["text"]]
+                self.assertEqual(len(lines), 1 if refused else 0)
+                if refused:
+                    self.assertIn(str(stored), lines[0])
+
+
 class ContinueOffer(unittest.TestCase):
     def test_offered_from_the_fifth_drop_on_only(self):
         for smuzu, offered in ((4, False), (5, True)):
