@@ -1,5 +1,5 @@
-// The round controller as the menu entries see it: the few calls a round start needs, and whether a
-// panel holds the round.
+// The round controller as the menu entries see it: the few calls a round start needs, and when a start
+// must wait (a round running, a stop flag up, a panel over the menu).
 #pragma once
 
 #include "round/round.h"
@@ -10,7 +10,12 @@ namespace zentrip {
 class RoundStarterBinding final : public state::RoundStarter {
  public:
   explicit RoundStarterBinding(round::Round& main) : main_(main) {}
-  bool held() const override { return main_.Bstop == 1 || main_.Bstop2 == 1; }
+  bool held() const override {
+    // A round is started only from the waiting screen: once one runs, the entries still on screen (the
+    // title slides away over a second) and the panels over them must not start another inside it.
+    return main_.sutato != state::kStatusWaiting || main_.Bstop == 1 || main_.Bstop2 == 1 ||
+           main_.panel_over_menu();
+  }
   int mode() const override { return main_.mode; }
   void set_mode(int mode) override { main_.mode = mode; }
   void kigae2() override { main_.kigae2(); }

@@ -174,6 +174,8 @@ class Round : public Behaviour {
   void nokorisuuha();
   void soutotesuto();
   void tyuuto();
+  // Escape during the tutorial: back to its first step with the round reset, not to the menu.
+  void restart_tutorial();
   // Outcome: continue offer, results, versus record, review and coin panels, restart chain.
   void sibousyori(int kind);
   void konnte();
@@ -207,6 +209,9 @@ class Round : public Behaviour {
   // A rewarded video could be watched now / one is playing over the round.
   bool continue_video_ready() const;
   bool video_showing() const;
+  // True while a panel (pause, continue offer, coin panel, review rewards, a sponsor break) stands over
+  // the menu: its entries must not start a round under it.
+  bool panel_over_menu() const;
   void tai();
   void tai1();
   void tai2();
@@ -266,6 +271,8 @@ class Round : public Behaviour {
   void show_defeated(RunnerObjects& r);
   // Shows the HUD of mode `m` only (none for any other value).
   void show_mode_hud(int m);
+  // Shows the menu entries unlocked at `step` (999: all) and hides the others.
+  void show_menu_step(int step);
   void hundred_results();
   // Moves the results list by `lines` (positive: down the list) within its ends, and shows it.
   void scroll_list(int lines);
@@ -275,6 +282,8 @@ class Round : public Behaviour {
   void set_slider(float value, float max);
   void drop_in_intro(float from_y, float duration, const char* note = nullptr);
   bool pause_panel_open() const;
+  // Dead or restarting: the round has been judged, and nothing is left to pause or give up.
+  bool round_ended() const { return sutato == kStatusDead || sutato == kStatusRestarting; }
   float frame_distance(float dt) const;
   float m1() const { return muzuf * static_cast<float>(muzu); }
   float m2() const { return muzuf2 * static_cast<float>(muzu); }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "ads/game_ad_manager.h"
 #include "state/screen_links.h"
 #include "engine/engine.h"
 #include "state/versus_field.h"
@@ -24,6 +25,7 @@ void Round::register_operations() {
       {"soutotesuto", &Round::soutotesuto}, {"tyuuto", &Round::tyuuto}, {"tyuusinnkou", &Round::tyuusinnkou},
       {"risuta", &Round::risuta},     {"risuta2", &Round::risuta2},   {"risuta3", &Round::risuta3},
       {"tai", &Round::tai},           {"tai1", &Round::tai1},         {"tai2", &Round::tai2},
+      {"restart_tutorial", &Round::restart_tutorial},
       {"jimodosi", &Round::jimodosi}, {"konnte", &Round::konnte}, {"konnteGo", &Round::konnteGo},
       {"konnteNo", &Round::konnteNo}, {"hyouka", &Round::hyouka}, {"expkeisann", &Round::expkeisann},
       {"sibou", &Round::sibou},       {"sibou2", &Round::sibou2},     {"rebyuhanntei", &Round::rebyuhanntei},
@@ -209,10 +211,20 @@ void Round::set_status(int s) {
   if (sutato == s) return;
   sutato = s;
   e().trace().emit(TraceEvent("status").add("sutato", s));
+  show(o_.pause_button, !round_ended());
 }
 
 void Round::show_runner(RunnerObjects& r, Handle visible) {
   for (Handle h : {r.stand, r.run_a, r.run_b, r.extra, r.defeated, r.pose}) show(h, h == visible);
+}
+
+bool Round::panel_over_menu() const {
+  const SceneGraph& s = l_.engine->scene();
+  const OfferObjects& m = o_.offers;
+  for (Handle h : {o_.pause_panel, m.continue_panel, m.coin_panel, m.review200, m.review500, m.review_question}) {
+    if (s.active_in_hierarchy(h)) return true;
+  }
+  return l_.ads && l_.ads->video_showing();
 }
 
 bool Round::pause_panel_open() const { return l_.engine->scene().active_in_hierarchy(o_.pause_panel); }
@@ -220,7 +232,8 @@ bool Round::pause_panel_open() const { return l_.engine->scene().active_in_hiera
 void Round::restart_after(float delay) {
   cue(cue::kStart);
   set_status(kStatusRestarting);
-  invoke("risuta", delay);
+  // The tutorial has no menu to return to: it starts again from its first step.
+  invoke(tyu != 0 ? "restart_tutorial" : "risuta", delay);
 }
 
 void Round::purasukesi() { show(o_.coin_pop, false); }

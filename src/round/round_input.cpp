@@ -121,12 +121,15 @@ void Round::kurikuR() {
 }
 
 void Round::itijiteisiButton() {
+  // Over an ended round the pause would only offer a second give-up; a pause from before still closes.
+  if (round_ended() && !pause_panel_open()) return;
   show(o_.pause_control, true);
   itijiteisi();
 }
 
 void Round::itijiteisi() {
   if (sutato == kStatusWaiting) return;
+  if (round_ended() && !pause_panel_open()) return;
   if (e().scene().active_in_hierarchy(o_.offers.continue_panel)) return;
   cue(cue::kTap);
   pushL = pushR = false;

@@ -76,6 +76,7 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = b("Hud/Hundred/Grid/D" + std::to_string(i));
   pause_panel = b("Panels/Pause");
   pause_control = b("Panels/Pause/Control");
+  pause_button = b("Controls/Pause");
   const std::string r = "Panels/Results/";
   ResultsObjects& o = results;
   o.panel = b("Panels/Results");

@@ -62,7 +62,7 @@ struct RoundObjects {
   std::array<Handle, 3> hundred_counters{};
   Handle remaining_text;
   std::array<Handle, 100> grid{};
-  Handle pause_panel, pause_control;
+  Handle pause_panel, pause_control, pause_button;
   ResultsObjects results;
   OfferObjects offers;
   Handle tutorial_overlay, tutorial_hint;

@@ -90,8 +90,23 @@ bool Round::restart_refused() const {
 }
 
 void Round::TimeEnd() {
+  // A round is judged once: giving up after its end would record it again.
+  if (round_ended()) {
+    log("[Round] give-up ignored: the round has already ended");
+    if (pause_panel_open()) {
+      e().set_time_scale(1.0f);
+      show(o_.pause_panel, false);
+    }
+    return;
+  }
   cue(cue::kTap);
   sibousyori(kOutcomePlayerCrushed);
+  // Where the continue offer would come, the restart below cancels it and no results are computed;
+  // the round's best score still counts, as the results would have kept it.
+  if (e().delayed().pending("main", "konnte")) {
+    const int score = Smuzu + ex;
+    if (score > l_.record->get_int("HiScorePP")) l_.record->set_int("HiScorePP", score);
+  }
   show(o_.coin_pop, false);
   e().set_time_scale(1.0f);
   show(o_.pause_panel, false);

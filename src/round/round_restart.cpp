@@ -179,18 +179,15 @@ void Round::risuta3() {
 void Round::tyuusinnkou() {
   const int t = l_.record->get_int("tyuuto");
   if (t > 998) return;
+  show_menu_step(t);
+  if (t > 4) l_.record->set_int("tyuuto", 999);
+}
+
+void Round::show_menu_step(int step) {
   OfferObjects& m = o_.offers;
-  for (Handle h : m.menu_group) show(h, false);
-  show(m.menu_second, false);
-  show(m.menu_third, false);
-  if (t > 2) {
-    for (Handle h : m.menu_group) show(h, true);
-  }
-  if (t > 3) show(m.menu_second, true);
-  if (t > 4) {
-    show(m.menu_third, true);
-    l_.record->set_int("tyuuto", 999);
-  }
+  for (Handle h : m.menu_group) show(h, step > 2);
+  show(m.menu_second, step > 3);
+  show(m.menu_third, step > 4 && l_.stage->has_list());
 }
 
 void Round::inncoinnGET() {

@@ -264,11 +264,9 @@ void Round::sibou2() {
   rebyuhanntei();
   show(r.bonus_notice, false);
   if (revewGo != 0) return;
-  // A stage round adds only its own rule's amount (a failed stage takes some back); the bands by
-  // drops survived are for the other modes, where they would otherwise stack on the stage amount.
-  if (mode == kModeStage) {
-    innsute += gosa2 == kMarkerStageCleared ? 25 : -10;
-  } else if (Smuzu >= 3 && konn == 0) {
+  // Every mode earns by the drops survived; a stage round adds its own amount on top (a failed stage
+  // takes some back).
+  if (Smuzu >= 3 && konn == 0) {
     if (Smuzu >= 80)
       innsute += 150;
     else if (Smuzu >= 60)
@@ -280,6 +278,7 @@ void Round::sibou2() {
     else
       innsute += 20;
   }
+  if (mode == kModeStage) innsute += gosa2 == kMarkerStageCleared ? 25 : -10;
   innti = l_.system_language == "Japanese" ? 80 : 30;
   if (innsute >= innti || l_.record->get_int("tiito") == 1) show(r.bonus_notice, true);
   e().trace().emit(TraceEvent("call").add("op", "main.sibou2").add("innsute", innsute).add("revewGo", revewGo));

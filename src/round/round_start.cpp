@@ -56,7 +56,13 @@ void Round::screen_start(SizeI screen) {
     show(o_.intro_overlay, false);
     tyuuto();
   }
-  if (l_.record->get_int("tyuuto") <= 998) tyuusinnkou();
+  // The layout starts with every entry hidden; a fully unlocked menu no longer steps, so it is shown whole.
+  const int step = l_.record->get_int("tyuuto");
+  if (step <= 998) {
+    tyuusinnkou();
+  } else {
+    show_menu_step(step);
+  }
 }
 
 void Round::StartSet() {

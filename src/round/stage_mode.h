@@ -11,6 +11,8 @@ class StageMode {
   int target = 0; // drops to survive in the current stage (0 outside stage mode)
   int suteid = 0; // the current stage's number
 
+  // Whether the stage list exists to be opened; until it does, the menu keeps its entry hidden.
+  bool has_list() const { return false; }
   // Loads the current stage's parameters into the round (stage mode only).
   void stagedata() {}
   // The check after each judged drop in stage mode.

@@ -22,6 +22,27 @@ void Round::tyuuto() {
   track(e().gameplay_random().Range(2, 10));
 }
 
+void Round::restart_tutorial() {
+  log("[Round] the tutorial starts again");
+  e().tweens().stop_all();
+  e().delayed().cancel_all("main");
+  pushL = pushR = false;
+  kii = ugoL = ugoR = kiidou = 0;
+  // Exit coins of the abandoned try are kept, as with any abandoned round.
+  l_.record->set_int("coinPP", coin);
+  StartSet();
+  saku = 1;  // sweeps the abandoned drop's spaces; the next drop's set-up lowers it again
+  show_runner(o_.player, o_.player.stand);
+  set_world_x(o_.player.root, 0.0f);
+  move_to(o_.press, {0, kPressUp, 0}, false, true, 0.01f);
+  move_to(o_.exit_label, {12.5f, 0, 0}, true, false, 0.1f);
+  show(o_.coin_pop, false);
+  for (std::size_t i = 2; i < o_.instructions.size(); ++i) show(o_.instructions[i], false);  // tyuuto() shows the first
+  show(o_.tutorial_hint, false);
+  show(o_.tutorial_overlay, true);
+  tyuuto();
+}
+
 void Round::tutorial_checks(bool& skip_step) {
   const float x = player_x();
   switch (tyu) {

@@ -10,10 +10,11 @@ namespace {
 
 constexpr EntryDef I(std::string_view k, int32_t d) { return {k, EntryType::Int, d, {}}; }
 constexpr EntryDef S(std::string_view k, std::string_view d) { return {k, EntryType::String, 0, d}; }
+constexpr EntryDef N(std::string_view k, int32_t d) { return {k, EntryType::Int, d, {}, true}; }
 
 // mMax and mMax100 list two defaults: 10 and 80 here, 5 and 20 where the matching reads them.
 constexpr std::array kEntries = {
-    I("coinPP", 0),      I("HiScorePP", 0),   I("tiito", 0),       I("tyuuto", 0),     S("jiki", "hh"),
+    N("coinPP", 0),      I("HiScorePP", 0),   I("tiito", 0),       I("tyuuto", 0),     S("jiki", "hh"),
     I("exp", 0),         I("rank", 0),        I("win", 0),         I("lose", 0),       I("draw", 0),
     I("data2", 0),       I("rennwin", 0),     I("rennlose", 0),    I("rennlose100", 0), I("yuu", 0),
     I("mMax", 10),       I("mMax100", 80),    I("revew", 0),       I("revewZUMI", 0),  I("revew2", 0),
@@ -75,7 +76,15 @@ int32_t PlayerRecord::get_int(std::string_view key, ReadSite site) {
   int32_t def = e->int_default;
   if (site == ReadSite::Matching && key == "mMax") def = 5;
   if (site == ReadSite::Matching && key == "mMax100") def = 20;
-  return store_.get_int(key, def);
+  const int32_t value = store_.get_int(key, def);
+  if (!e->non_negative || value >= 0) return value;
+  // Like a malformed row: the default is used and the row stays as it is until the game writes the entry.
+  if (refused_.find(key) == refused_.end()) {
+    refused_.emplace(key);
+    log_.warning("[Record] entry '" + std::string(key) + "' holds " + std::to_string(value) +
+                 ", below 0; reading it as the default " + std::to_string(def));
+  }
+  return def;
 }
 
 std::string PlayerRecord::get_string(std::string_view key) {

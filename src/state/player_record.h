@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ struct EntryDef {
   EntryType type;
   int32_t int_default;
   std::string_view string_default;
+  // A stored value below 0 is damage, not a value the game writes: it reads as the default.
+  bool non_negative = false;
 };
 
 // The table of plain keys; composite keys (ownership, stage clears) are resolved by lookup_entry().
@@ -49,6 +52,8 @@ class PlayerRecord {
   KvStore& store_;
   Trace& trace_;
   const Log& log_;
+  // Keys whose refused value was already logged: one line per key, however often it is read.
+  std::set<std::string, std::less<>> refused_;
 };
 
 }  // namespace zentrip::state

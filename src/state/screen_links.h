@@ -10,7 +10,7 @@ namespace zentrip::state {
 class RoundStarter {
  public:
   virtual ~RoundStarter() = default;
-  // A panel (the continue offer, the coin panel) holds the round: menu entries do nothing.
+  // The round is not waiting, a stop flag is up, or a panel stands over the menu: entries do nothing.
   virtual bool held() const = 0;
   virtual int mode() const = 0;
   virtual void set_mode(int mode) = 0;

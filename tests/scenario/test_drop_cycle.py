@@ -147,6 +147,37 @@ class Tutorial(unittest.TestCase):
         self.assertFalse(judge["p_out"])
         self.assertLess(judge["f"] / 120, 4.0)
 
+    def test_escape_starts_the_tutorial_again_from_its_first_step(self):
+        def walk(t0):
+            return [f"at {t0} key down Right", f"at {t0 + 1.0} key up Right", f"at {t0 + 1.0} key down Left",
+                    f"at {t0 + 2.0} key up Left", f"at {t0 + 2.6} key down Right"]
+        # (tutorial step left behind, the lines before the escape, the escape's time)
+        cases = [("walk right", [], 0.5),
+                 ("walk left", ["at 0 key down Right", "at 1.0 key up Right", "at 1.0 key down Left",
+                                "at 1.4 key up Left"], 1.5),
+                 ("first drop hovering", walk(0)[:4], 2.9)]
+        for case, before, escape in cases:
+            with self.subTest(case=case):
+                r = run(script=[*before, f"at {escape} key down Escape", f"at {escape + 0.05} key up Escape",
+                                *walk(escape + 0.5)], seconds=escape + 4.5)
+                self.assertEqual([e["sutato"] for e in r.of("status")], [1, 99, 1])
+                again = r.of("status")[2]["f"]
+
+                def on_at_restart(path):
+                    changes = [e["on"] for e in r.of("active", path=path) if e["f"] <= again]
+                    return bool(changes and changes[-1])
+                # Only the first instruction is on screen as the tutorial starts again.
+                self.assertEqual([on_at_restart(f"Tutorial/Step{i}") for i in range(1, 5)],
+                                 [True, False, False, False])
+                # ...and the walk after it reaches the first drop, which comes and is judged.
+                spaces = [e for e in r.of("space") if e["f"] > again]
+                self.assertEqual((spaces[0]["type"], spaces[0]["x"]), (3, 300))
+                judged = [e for e in r.of("judge") if e["f"] > again]
+                self.assertEqual(len(judged), 1)
+                self.assertFalse(judged[0]["p_out"])
+                self.assertNotIn("tyuuto", [e["key"] for e in r.of("kv")])  # the tutorial is not over
+                self.assertEqual(r.end["tyu"], 4)
+
 
 if __name__ == "__main__":
     unittest.main()

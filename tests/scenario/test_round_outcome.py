@@ -87,6 +87,19 @@ class Outcomes(unittest.TestCase):
         self.assertEqual(kv(r, "coinPP")[-1], 77)
 
 
+    def test_a_negative_stored_balance_reads_as_no_coins(self):
+        # (stored balance, balance in memory, refused with a log line)
+        for stored, balance, refused in ((-5, 0, True), (-2147483648, 0, True), (0, 0, False), (6, 6, False)):
+            with self.subTest(stored=stored):
+                r = run(*PLAYER, "--set", f"coinPP={stored}", seconds=0.5)
+                self.assertEqual(r.end["coin"], balance)
+                self.assertTrue(all(v >= 0 for v in kv(r, "coinPP")[1:]))  # never saved back as it was read
+                lines = [e["text"] for e in r.of("log", level="warning") if "'coinPP'" in e["text"]]
+                self.assertEqual(len(lines), 1 if refused else 0)
+                if refused:
+                    self.assertIn(str(stored), lines[0])
+
+
 class ContinueOffer(unittest.TestCase):
     def test_offered_from_the_fifth_drop_on_only(self):
         for smuzu, offered in ((4, False), (5, True)):
@@ -261,11 +274,12 @@ class ReviewAndCoinPanel(unittest.TestCase):
                 self.assertEqual(r.end["innti"], 30)
                 self.assertEqual(bool(shown(r, "Panels/Results/BonusNotice")), after >= 30)
 
-    def test_stage_rounds_add_only_the_stage_amount(self):
-        for kind, after in ((999, 25), (0, -10)):
-            with self.subTest(kind=kind):
+    def test_stage_rounds_add_the_stage_amount_to_the_bands(self):
+        # (kind, Smuzu, innsute after): the band of the drops survived, then 25 for a clear, -10 for a fail.
+        for kind, smuzu, after in ((999, 40, 75), (0, 40, 40), (999, 2, 25), (0, 2, -10), (0, 80, 140)):
+            with self.subTest(kind=kind, smuzu=smuzu):
                 r = run(*PLAYER, script=["at 0 set main.mode 999", "at 1.2 click main.kuriku",
-                                         "at 1.25 set main.Smuzu 40", f"at 1.3 call main.sibousyori {kind}"],
+                                         f"at 1.25 set main.Smuzu {smuzu}", f"at 1.3 call main.sibousyori {kind}"],
                         seconds=3)
                 self.assertEqual(r.end["innsute"], after)
 
@@ -276,6 +290,61 @@ class ReviewAndCoinPanel(unittest.TestCase):
         self.assertEqual(kv(r, "coinPP")[-1], 20)
         self.assertEqual(r.end["innsute"], 0)
         self.assertEqual(r.end["Bstop2"], 0)
+
+
+class EndedRound(unittest.TestCase):
+    def test_an_ended_round_is_never_paused_or_given_up_again(self):
+        # Over the results P and the give-up come too late: the round was recorded once at its end.
+        late = ["after status.sutato=2+1.2 key down P", "after status.sutato=2+1.25 key up P",
+                "after status.sutato=2+1.3 call main.itijiteisiButton", "after status.sutato=2+1.4 call main.TimeEnd",
+                "after status.sutato=2+1.6 key down Up"]
+        hundred_win = ["at 0 set main.mode 100", "at 1.2 click main.kuriku", "at 1.25 set main.nokorininn 1",
+                       "at 1.3 call main.sibousyori 100", *late]
+        # (case, run, key counted, its writes)
+        cases = [("versus loss", lambda: ending(mode=1, player_x=8, rival_x=0, sets=["exp=50", "rank=3"],
+                                                 extra=late, seconds=6.5), "lose", [1]),
+                 ("100-player win", lambda: run(*PLAYER, script=hundred_win, seconds=5), "yuu", [1])]
+        for case, play, key, writes in cases:
+            with self.subTest(case=case):
+                r = play()
+                self.assertEqual(len(r.of("outcome")), 1)
+                self.assertEqual(kv(r, key), writes)
+                if key == "lose":
+                    self.assertEqual(kv(r, "exp"), [30])  # one loss's experience
+                self.assertFalse(r.of("timescale"))
+                self.assertIsNone(shown(r, "Panels/Pause"))
+                self.assertIsNone(shown(r, "Panels/Pause/Control"))
+                dead = r.of("status", sutato=2)[0]["f"]
+                button = [(e["f"] >= dead, e["on"]) for e in r.of("active", path="Controls/Pause")]
+                self.assertEqual(button, [(True, False), (True, True)])  # hidden at the end, back when waiting
+                self.assertEqual(r.end["sutato"], 0)
+
+
+    def test_escape_over_the_pause_backs_out_of_it_and_never_restarts_under_it(self):
+        # The pause panel is the topmost panel: Escape is its back key (resume), not the round's.
+        r = run(*PLAYER, script=["at 1.2 click main.kuriku", "at 1.4 key down P", "at 1.45 key up P",
+                                 "at 1.5 key down Escape", "at 1.55 key up Escape"], seconds=1.8)
+        self.assertEqual([e["scale"] for e in r.of("timescale")], [0, 1])
+        self.assertEqual([e["sutato"] for e in r.of("status")], [1])
+        self.assertFalse(shown(r, "Panels/Pause"))
+        self.assertFalse(r.of("outcome"))
+
+
+class GiveUp(unittest.TestCase):
+    def test_a_given_up_solo_round_keeps_its_best_score(self):
+        # (Smuzu, ex, best before, best written): from the fifth drop on the offer would come, and the
+        # give-up cancels it with the results; below that the results keep the best themselves.
+        for smuzu, ex, best, written in ((7, 2, 3, [9]), (7, 2, 20, []), (4, 1, 3, [5])):
+            with self.subTest(smuzu=smuzu, best=best):
+                r = run(*RETURNING, "--set", f"HiScorePP={best}",
+                        script=["at 1.2 click main.kuriku", f"at 1.3 set main.Smuzu {smuzu}",
+                                f"at 1.3 set main.ex {ex}", "at 1.5 key down P", "at 1.55 key up P",
+                                "at 1.6 click main.TimeEnd"], seconds=3)
+                self.assertEqual([o["kind"] for o in r.of("outcome")], [1])
+                self.assertEqual(kv(r, "HiScorePP"), written)
+                self.assertEqual(len(calls(r, "main.hyouka")), 0 if smuzu > 4 else 1)
+                self.assertFalse(calls(r, "main.konnte"))
+                self.assertEqual(r.end["sutato"], 0)
 
 
 class Restart(unittest.TestCase):

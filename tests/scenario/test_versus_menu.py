@@ -1,10 +1,59 @@
 """The menu's round starts without a cloud backend: a versus rival of the player's rank, a field of
 filler candidates for 100 players, a round track kept for the rewarded video, and the stop flags."""
+import json
+import os
 import unittest
 
 from runner import RETURNING, run
 
 UNLOCKED = [*RETURNING, "--set", "tyuuto=5", "--set", "HiScorePP=1", "--set", "rank=4"]
+
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+MODES = "Menu/Board/TitleLogo/Modes/"
+ENTRIES = ("Group1", "Group2", "Group3", "Second", "Third")
+
+
+def menu_shown(r):
+    """The mode entries visible at the end of a run (the layout starts them hidden)."""
+    shown = set()
+    for name in ENTRIES:
+        changes = r.of("active", path=MODES + name)
+        if changes and changes[-1]["on"]:
+            shown.add(name)
+    return shown
+
+
+class MenuSteps(unittest.TestCase):
+    def test_each_unlock_step_shows_exactly_its_entries(self):
+        first = {"Group1", "Group2", "Group3"}
+        # (tyuuto at start, entries shown, tyuuto written); the stage entry waits for the stage list.
+        cases = [(1, set(), []), (2, set(), []), (3, first, []), (4, first | {"Second"}, []),
+                 (5, first | {"Second"}, [999]), (999, first | {"Second"}, [])]
+        for step, entries, written in cases:
+            with self.subTest(tyuuto=step):
+                r = run(*RETURNING, "--set", f"tyuuto={step}", "--set", "HiScorePP=1", seconds=1.2)
+                self.assertEqual(menu_shown(r), entries)
+                self.assertEqual([e["value"] for e in r.of("kv", key="tyuuto")], written)
+
+    def test_every_entry_takes_its_own_taps(self):
+        # An entry without a button of its own would pass a tap to the screen-wide tap area, which
+        # starts whatever mode was played last.
+        with open(os.path.join(DATA, "layout", "menu.json"), encoding="utf-8") as f:
+            menu = json.load(f)
+        modes = [c for c in menu["children"][0]["children"][0]["children"] if c["name"] == "Modes"][0]
+        entries = {c["name"]: c for c in modes["children"]}
+        for name in ("Group1", "Group2", "Second", "Third"):
+            self.assertTrue("button" in entries[name] or "blocks_input" in entries[name], name)
+
+    def test_a_fully_unlocked_menu_starts_every_mode(self):
+        # (entry, mode of the round it starts)
+        for op, mode in (("net.matti", 1), ("net.batoru100", 100), ("net.hitori", 0)):
+            with self.subTest(op=op):
+                r = run(*RETURNING, "--set", "tyuuto=999", "--set", "HiScorePP=1", "--set", "rank=2",
+                        script=[f"at 1.2 click {op}"], seconds=1.5)
+                self.assertEqual([e["op"] for e in r.of("call") if e["op"].startswith("net.")][:1], [op])
+                self.assertEqual((r.end["mode"], r.end["sutato"]), (mode, 1))
 
 
 class VersusEntry(unittest.TestCase):
@@ -26,6 +75,23 @@ class VersusEntry(unittest.TestCase):
                 seconds=1)
         self.assertFalse([e for e in r.of("call") if "trank" in e])
         self.assertEqual(r.end["sutato"], 0)
+
+
+class EntriesHeld(unittest.TestCase):
+    def test_entries_start_no_round_inside_a_round_or_under_a_panel(self):
+        # (case, lines before the entry, how the entry is reached, status at the end)
+        cases = [("mid-round", ["at 1.2 click main.kuriku"], "at 1.21 click", 1),
+                 ("under the coin panel", ["at 1.2 call main.inncoinnGET"], "at 1.25 call", 0)]
+        for case, before, reach, status in cases:
+            for op in ("net.matti", "net.batoru100", "net.hitori"):
+                with self.subTest(case=case, op=op):
+                    r = run(*UNLOCKED, script=[*before, f"{reach} {op}"], seconds=1.6)
+                    entry = [e for e in r.of("call", op=op)]
+                    self.assertEqual(len(entry), 1)  # the entry was reached...
+                    # ...and started nothing: no rival, no field, no round track, the mode and status kept.
+                    self.assertFalse([e for e in r.of("call") if "trank" in e])
+                    self.assertFalse([e for e in r.of("track") if e["f"] >= entry[0]["f"]])
+                    self.assertEqual((r.end["mode"], r.end["sutato"]), (0, status))
 
 
 class HundredEntry(unittest.TestCase):

@@ -1,6 +1,11 @@
-// The player's saved entries: table defaults, the two per-read defaults, composite keys and
-// ownership of the pages owned from the start.
+// The player's saved entries: table defaults, the two per-read defaults, composite keys, ownership of
+// the pages owned from the start, and the refused negative coin balance.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/trace.h"
 #include "platform/null/memory_kv_store.h"
@@ -60,6 +65,31 @@ TEST(PlayerRecord, WritesReachTheStoreAndTheTrace) {
   // A write of the wrong type to a table key is refused, not stored.
   f.record.set_string("coinPP", "lots");
   EXPECT_EQ(f.store.get_int("coinPP", 0), 42);
+}
+
+TEST(PlayerRecord, ANegativeCoinBalanceReadsAsTheDefaultAndStaysStored) {
+  // (stored balance, read as, refused)
+  const std::tuple<int32_t, int32_t, bool> cases[] = {
+      {-1, 0, true}, {INT32_MIN, 0, true}, {0, 0, false}, {7, 7, false}, {INT32_MAX, INT32_MAX, false}};
+  for (const auto& [stored, read, refused] : cases) {
+    RecordFixture f;
+    std::vector<std::string> warnings;
+    f.log.set_sink([&](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+    f.store.set_int("coinPP", stored);
+    EXPECT_EQ(f.record.get_int("coinPP"), read) << stored;
+    EXPECT_EQ(f.record.get_int("coinPP"), read) << stored;
+    EXPECT_EQ(f.store.get_int("coinPP", 0), stored) << "the read leaves the row as it is";
+    ASSERT_EQ(warnings.size(), refused ? 1u : 0u) << stored;  // one line, however often it is read
+    if (refused) {
+      EXPECT_NE(warnings[0].find(std::to_string(stored)), std::string::npos) << warnings[0];
+    }
+  }
+  // Other counters keep what they hold.
+  RecordFixture f;
+  f.store.set_int("rennlose100", -3);
+  EXPECT_EQ(f.record.get_int("rennlose100"), -3);
 }
 
 }  // namespace
