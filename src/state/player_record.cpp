@@ -78,13 +78,26 @@ int32_t PlayerRecord::get_int(std::string_view key, ReadSite site) {
   if (site == ReadSite::Matching && key == "mMax100") def = 20;
   const int32_t value = store_.get_int(key, def);
   if (!e->non_negative || value >= 0) return value;
-  // Like a malformed row: the default is used and the row stays as it is until the game writes the entry.
+  // Like a malformed row: the default is used, and the value is kept under a side key first, since the
+  // game writes the entry again soon (the coin counter at screen start).
   if (refused_.find(key) == refused_.end()) {
     refused_.emplace(key);
+    const std::string side = keep_aside(key, value);
     log_.warning("[Record] entry '" + std::string(key) + "' holds " + std::to_string(value) +
-                 ", below 0; reading it as the default " + std::to_string(def));
+                 ", below 0; reading it as the default " + std::to_string(def) +
+                 (side.empty() ? "" : " (the value is kept as '" + side + "')"));
   }
   return def;
+}
+
+std::string PlayerRecord::keep_aside(std::string_view key, int32_t value) {
+  for (int n = 1; n < 100; ++n) {
+    std::string side = std::string(key) + std::string(kRefusedSuffix) + (n == 1 ? "" : "-" + std::to_string(n));
+    if (store_.has(side)) continue;
+    store_.set_int(side, value);
+    return side;
+  }
+  return {};
 }
 
 std::string PlayerRecord::get_string(std::string_view key) {

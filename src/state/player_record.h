@@ -48,6 +48,10 @@ class PlayerRecord {
 
  private:
   const EntryDef* require(std::string_view key, EntryType type);
+  // Copies a refused value to the first free side key (KEY~refused, KEY~refused-2, ...); its name, or
+  // empty when none is free.
+  std::string keep_aside(std::string_view key, int32_t value);
+  static constexpr std::string_view kRefusedSuffix = "~refused";
 
   KvStore& store_;
   Trace& trace_;

@@ -67,7 +67,7 @@ TEST(PlayerRecord, WritesReachTheStoreAndTheTrace) {
   EXPECT_EQ(f.store.get_int("coinPP", 0), 42);
 }
 
-TEST(PlayerRecord, ANegativeCoinBalanceReadsAsTheDefaultAndStaysStored) {
+TEST(PlayerRecord, ANegativeCoinBalanceReadsAsTheDefaultAndIsKeptAside) {
   // (stored balance, read as, refused)
   const std::tuple<int32_t, int32_t, bool> cases[] = {
       {-1, 0, true}, {INT32_MIN, 0, true}, {0, 0, false}, {7, 7, false}, {INT32_MAX, INT32_MAX, false}};
@@ -84,6 +84,12 @@ TEST(PlayerRecord, ANegativeCoinBalanceReadsAsTheDefaultAndStaysStored) {
     ASSERT_EQ(warnings.size(), refused ? 1u : 0u) << stored;  // one line, however often it is read
     if (refused) {
       EXPECT_NE(warnings[0].find(std::to_string(stored)), std::string::npos) << warnings[0];
+      // Kept aside before anything can write the entry again.
+      EXPECT_EQ(f.store.get_int("coinPP~refused", 0), stored);
+      f.record.set_int("coinPP", 0);
+      EXPECT_EQ(f.store.get_int("coinPP~refused", 0), stored);
+    } else {
+      EXPECT_FALSE(f.store.has("coinPP~refused"));
     }
   }
   // Other counters keep what they hold.
