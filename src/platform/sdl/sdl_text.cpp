@@ -40,7 +40,7 @@ bool SdlText::rasterise(const TextSegment& seg, bool outlined, Piece& piece, int
   TTF_Font* font = fonts_.font(seg.face, seg.size_px);
   if (font == nullptr) return false;
   TTF_SetFontDirection(font, seg.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(font, script_tag(seg.script));
+  TTF_SetFontScriptName(font, script_tag(seg.script).c_str());
   ascent = TTF_FontAscent(font);
   SurfacePtr fill(TTF_RenderUTF8_Blended(font, seg.utf8.c_str(), kWhite));
   if (!fill) {
@@ -58,7 +58,7 @@ bool SdlText::rasterise(const TextSegment& seg, bool outlined, Piece& piece, int
   TTF_Font* stroked = fonts_.font(seg.face, seg.size_px, kOutlinePx);
   if (stroked == nullptr) return true;
   TTF_SetFontDirection(stroked, seg.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(stroked, script_tag(seg.script));
+  TTF_SetFontScriptName(stroked, script_tag(seg.script).c_str());
   SurfacePtr outline(TTF_RenderUTF8_Blended(stroked, seg.utf8.c_str(), kWhite));
   if (!outline) return true;
   // The stroked glyphs grow by the outline on every side: centre them on the fill.
