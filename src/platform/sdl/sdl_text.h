@@ -1,6 +1,6 @@
 // Text blocks on an SDL renderer: lays out a label (fallback, bidi, shaping), rasterises each segment
 // once into a white texture, and draws it tinted; blocks live in a cache keyed by text and style and
-// bounded by their pixel bytes.
+// bounded by their pixel bytes. Numbers are drawn glyph by glyph from digit strips instead.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -11,6 +11,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/log.h"
+#include "platform/sdl/sdl_digit_strip.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_lru.h"
@@ -30,6 +31,9 @@ class SdlText {
   std::size_t blocks_built() const { return built_; }
   // Pixel bytes held by the cached blocks.
   std::size_t bytes_cached() const { return blocks_.used(); }
+  // Digit strips made since start, and the pixel bytes of those kept.
+  std::size_t strips_built() const { return strips_built_; }
+  std::size_t strip_bytes() const { return strips_.used(); }
 
  private:
   struct Piece {
@@ -50,6 +54,9 @@ class SdlText {
     std::size_t bytes = 0;  // pixels of its textures, 4 bytes each
   };
 
+  // Draws a label made only of digits and counter signs from strips; false when it is not one.
+  bool draw_numeric(const DrawText& text);
+  DigitStrip* strip(int size_px, bool outlined);
   Block build(const DrawText& text);
   Line build_line(const TextLine& line, bool outlined);
   bool rasterise(const TextSegment& seg, bool outlined, Piece& piece, int& ascent);
@@ -61,6 +68,8 @@ class SdlText {
   const Log& log_;
   LruCache<std::string, Block> blocks_;
   std::size_t built_ = 0;
+  LruCache<int, DigitStrip> strips_{std::size_t{2} << 20};  // keyed by size and outline
+  std::size_t strips_built_ = 0;
 };
 
 }  // namespace zentrip
