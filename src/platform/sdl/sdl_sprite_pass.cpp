@@ -100,6 +100,10 @@ SDL_Texture* SdlSpritePass::scaled(const std::string& path, Art& a, const SDL_Re
     key += std::to_string(v);
   }
   if (TexturePtr* hit = scaled_.find(key)) return hit->get();
+  if (seen_once_.find(key) == nullptr) {
+    seen_once_.insert(key, 0);
+    return nullptr;
+  }
   SDL_Surface* from = a.pixels.get();
   SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format));
   if (!to) return nullptr;
@@ -134,11 +138,17 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
     } else if (inside) {
       use = scaled(s.texture, *a, whole, dst.w, dst.h, s.flip_x);
     }
-    if (use != nullptr) {
-      SDL_SetTextureColorMod(use, s.tint.r, s.tint.g, s.tint.b);
-      SDL_SetTextureAlphaMod(use, s.tint.a);
-      SDL_SetTextureBlendMode(use, to_sdl(s.blend));
-      SDL_RenderCopy(renderer_, use, use == tex ? &whole : nullptr, &dst);
+    if (inside) {
+      // Not stretched yet (a size seen for the first time): SDL scales it, between the same edges.
+      SDL_Texture* from = use != nullptr ? use : tex;
+      SDL_SetTextureColorMod(from, s.tint.r, s.tint.g, s.tint.b);
+      SDL_SetTextureAlphaMod(from, s.tint.a);
+      SDL_SetTextureBlendMode(from, to_sdl(s.blend));
+      if (use == nullptr && s.flip_x) {
+        SDL_RenderCopyEx(renderer_, tex, &whole, &dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+      } else {
+        SDL_RenderCopy(renderer_, from, from == tex ? &whole : nullptr, &dst);
+      }
       return;
     }
   }

@@ -19,9 +19,9 @@ namespace zentrip {
 
 class SdlSpritePass {
  public:
-  // Pixel bytes of the pre-scaled copies: the HUD's sprites at one window size take well under 1 MB;
-  // the rest leaves room for a panel's and for the sizes a scale tween passes through.
-  static constexpr std::size_t kDefaultScaledBudgetBytes = std::size_t{4} << 20;
+  // Pixel bytes of the pre-scaled copies: the HUD's sprites at one window size take under 1 MB, a
+  // results panel about as much again.
+  static constexpr std::size_t kDefaultScaledBudgetBytes = std::size_t{2} << 20;
 
   SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log,
                 std::size_t scaled_budget_bytes = kDefaultScaledBudgetBytes);
@@ -56,6 +56,9 @@ class SdlSpritePass {
   const Log& log_;
   std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
   LruCache<std::string, TexturePtr> scaled_;
+  // Sizes drawn once so far: a copy is made on the second frame at a size, so the sizes a scale tween
+  // passes through are drawn scaled and never fill the cache.
+  LruCache<std::string, char> seen_once_{512};
   std::size_t scaled_budget_;
   std::size_t scaled_built_ = 0;
   std::size_t art_bytes_ = 0;

@@ -20,8 +20,9 @@ namespace zentrip {
 
 class SdlText {
  public:
-  // Pixel bytes of the cached blocks: about a hundred labels, far more than a screen shows at once.
-  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{6} << 20;
+  // Pixel bytes of the cached blocks: a few times what the busiest screen (the results) shows at once,
+  // so the cache is full within the first rounds and memory stays level after.
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{3} << 20;
   static constexpr int kOutlinePx = 2;
 
   SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
@@ -68,7 +69,7 @@ class SdlText {
   const Log& log_;
   LruCache<std::string, Block> blocks_;
   std::size_t built_ = 0;
-  LruCache<int, DigitStrip> strips_{std::size_t{2} << 20};  // keyed by size and outline
+  LruCache<int, DigitStrip> strips_{std::size_t{1} << 20};  // keyed by size and outline
   std::size_t strips_built_ = 0;
 };
 

@@ -107,19 +107,21 @@ TEST_F(OffscreenTest, SlicePiecesMeetWithoutSeamsAndScaleOnce) {
   ASSERT_NE(renderer, nullptr);
   SdlFonts fonts(log_.log);
   SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+  SDL_Surface* s = surface.get();
   for (int frame_number = 0; frame_number < 3; ++frame_number) {
+    SCOPED_TRACE(frame_number);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kClear.r, kClear.g, kClear.b));
     painter.draw(list);
     SDL_RenderPresent(renderer.get());
+    for (int x = 11; x < 201; ++x) {
+      for (const int y : {21, 35, 49}) ASSERT_NE(sdl_test::pixel(s, x, y), kClear) << x << "," << y;
+    }
+    EXPECT_EQ(sdl_test::pixel(s, 9, 35), kClear);
+    EXPECT_EQ(sdl_test::pixel(s, 202, 35), kClear);
+    EXPECT_EQ(sdl_test::pixel(s, 100, 19), kClear);
+    EXPECT_EQ(sdl_test::pixel(s, 100, 51), kClear);
   }
-  SDL_Surface* s = surface.get();
-  for (int x = 11; x < 201; ++x) {
-    for (const int y : {21, 35, 49}) EXPECT_NE(sdl_test::pixel(s, x, y), kClear) << x << "," << y;
-  }
-  EXPECT_EQ(sdl_test::pixel(s, 9, 35), kClear);
-  EXPECT_EQ(sdl_test::pixel(s, 202, 35), kClear);
-  EXPECT_EQ(sdl_test::pixel(s, 100, 19), kClear);
-  EXPECT_EQ(sdl_test::pixel(s, 100, 51), kClear);
-  EXPECT_EQ(painter.sprites().scaled_built(), 3u) << "one stretched copy per piece, made in the first frame";
+  EXPECT_EQ(painter.sprites().scaled_built(), 3u) << "one stretched copy per piece, made once its size has been drawn twice";
 }
 
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
