@@ -69,7 +69,7 @@ class SdlText {
   const Log& log_;
   LruCache<std::string, Block> blocks_;
   std::size_t built_ = 0;
-  LruCache<int, DigitStrip> strips_{std::size_t{1} << 20};  // keyed by size and outline
+  LruCache<int, DigitStrip> strips_{std::size_t{3} << 20};  // by size and outline; a 108 px strip is 1 MB
   std::size_t strips_built_ = 0;
 };
 
