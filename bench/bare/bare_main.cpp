@@ -1,5 +1,5 @@
-// zentrip_bare_sdl: the floor our start-up and frame cost are compared against. Plain SDL2, SDL2_ttf
-// and SDL2_mixer open the game's window and audio, draw one line of text and present it.
+// zentrip_bare_sdl: the floor our start-up and memory are compared against. Plain SDL2, SDL2_ttf and
+// SDL2_mixer open the game's window and audio, draw one line of text and present it.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_ttf.h>
@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "bare_replay.h"
 #include "bare_window.h"
 
 namespace {
@@ -21,16 +20,12 @@ struct Options {
   std::string renderer = "auto";
   bool vsync = true;
   std::string font = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-  std::string replay;
-  std::string textures = ".";
-  int frames = 1000;
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: zentrip_bare_sdl [--renderer auto|software|opengl] [--no-vsync] [--font FILE]\n"
-               "                        [--replay DUMP --frames N --textures DIR]\n"
-               "Without --replay: prints first_frame_ms=... rss_kb=... for one presented frame.\n");
+               "Prints first_frame_ms=... rss_kb=... for one presented frame (frame costs: zentrip_bare_replay).\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -43,13 +38,6 @@ bool parse(int argc, char** argv, Options& o) {
       o.renderer = argv[++i];
     } else if (arg == "--font" && has_value) {
       o.font = argv[++i];
-    } else if (arg == "--replay" && has_value) {
-      o.replay = argv[++i];
-    } else if (arg == "--textures" && has_value) {
-      o.textures = argv[++i];
-    } else if (arg == "--frames" && has_value) {
-      o.frames = std::atoi(argv[++i]);
-      if (o.frames <= 0) return false;
     } else {
       return false;
     }
@@ -109,7 +97,7 @@ int main(int argc, char** argv) {
   }
   TTF_Init();
   zentrip::bare::BareWindow window =
-      zentrip::bare::open_window(options.renderer, options.vsync && options.replay.empty());
+      zentrip::bare::open_window(options.renderer, options.vsync);
   if (window.renderer == nullptr) {
     TTF_Quit();
     SDL_Quit();
@@ -120,23 +108,16 @@ int main(int argc, char** argv) {
       SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
   if (!audio) std::fprintf(stderr, "bare: no audio: %s\n", Mix_GetError());
 
-  int status = 0;
-  if (options.replay.empty()) {
-    draw_one_line(window.renderer, options.font);
-    SDL_RenderPresent(window.renderer);
-    const double since_main =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
-    std::printf("first_frame_ms=%.1f rss_kb=%ld pre_main_ms=%.1f renderer=%s audio=%s\n",
-                before_main_ms + since_main, peak_rss_kb(), before_main_ms, window.name.c_str(),
-                audio ? "yes" : "no");
-  } else {
-    const zentrip::bare::ReplayOptions replay{options.replay, options.textures, options.font, options.frames};
-    status = zentrip::bare::run_replay(window.renderer, replay);
-  }
+  draw_one_line(window.renderer, options.font);
+  SDL_RenderPresent(window.renderer);
+  const double since_main =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
+  std::printf("first_frame_ms=%.1f rss_kb=%ld pre_main_ms=%.1f renderer=%s audio=%s\n", before_main_ms + since_main,
+              peak_rss_kb(), before_main_ms, window.name.c_str(), audio ? "yes" : "no");
   std::fflush(stdout);
   if (audio) Mix_CloseAudio();
   zentrip::bare::close_window(window);
   TTF_Quit();
   SDL_Quit();
-  return status;
+  return 0;
 }

@@ -1,6 +1,7 @@
 // The bare replay: loads every draw list of a dump, warms the texture and text caches with one untimed
-// pass, then times N frames from the first draw call to the end of the present, two ways: the fixed
-// reference (every sprite scaled to the window) and the world drawn at art resolution and scaled once.
+// pass, then times N frames from the first draw call to the end of the present, three ways: the fixed
+// reference (every sprite scaled to the window), the world drawn at art resolution and scaled once with
+// plain SDL calls, and the game's own painter on the same lists.
 #include "bare_replay.h"
 
 #include <SDL2/SDL_image.h>
@@ -10,6 +11,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,6 +26,8 @@
 
 #include "engine/draw_list_json.h"
 #include "engine/pixel_scale.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_painter.h"
 
 namespace zentrip::bare {
 namespace {
@@ -260,6 +267,40 @@ class WorldPainter {
   std::unique_ptr<BarePainter> world_painter_;
 };
 
+// The art as the game reads it, from DIR/<resource path>.png.
+class DirResources : public ResourceSource {
+ public:
+  explicit DirResources(std::string dir) : dir_(std::move(dir)) {}
+  std::optional<std::vector<std::byte>> read(std::string_view path) override {
+    std::ifstream in(dir_ + "/" + std::string(path) + ".png", std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> out(bytes.size());
+    std::memcpy(out.data(), bytes.data(), bytes.size());
+    return out;
+  }
+  bool exists(std::string_view path) override { return static_cast<bool>(std::ifstream(dir_ + "/" + std::string(path) + ".png")); }
+
+ private:
+  std::string dir_;
+};
+
+// The game's painter (world layer, pre-scaled sprites, text cache, digit strips) with its font chain.
+class GamePainter {
+ public:
+  GamePainter(SDL_Renderer* renderer, const ReplayOptions& options)
+      : resources_(options.textures_dir), fonts_(log_), painter_(renderer, resources_, fonts_, log_) {}
+  void draw(const DrawList& list) { painter_.draw(list); }
+
+ private:
+  Log log_{[](LogLevel level, std::string_view text) {
+    if (level != LogLevel::Info) std::fprintf(stderr, "bare: %.*s\n", static_cast<int>(text.size()), text.data());
+  }};
+  DirResources resources_;
+  SdlFonts fonts_;
+  SdlPainter painter_;
+};
+
 bool load_dump(const std::string& path, std::vector<DrawList>& lists) {
   std::ifstream in(path);
   if (!in) {
@@ -314,10 +355,12 @@ int run_replay(SDL_Renderer* renderer, const ReplayOptions& options) {
   // Interleaved in blocks, so a drift of the machine's speed touches both alike.
   BarePainter ref_painter(renderer, options);
   WorldPainter world_painter(renderer, options);
+  GamePainter game_painter(renderer, options);
   const bool has_world = lists.front().world_size.w > 0;
   for (int round = 0; round < 2; ++round) {
     time_frames(renderer, ref_painter, reference, options.frames / 2, "reference");
     if (has_world) time_frames(renderer, world_painter, lists, options.frames / 2, "world");
+    time_frames(renderer, game_painter, lists, options.frames / 2, "game");
   }
   return 0;
 }

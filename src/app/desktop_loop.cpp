@@ -95,6 +95,7 @@ int run_desktop(Session& session) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
         std::printf("first_frame_ms=%.1f rss_kb=%ld renderer=%s\n", ms_since_process_start(cpu_at_main, ms),
                     peak_rss_kb(), video.renderer_name().c_str());
+        std::printf("resident at first frame: %s\n", video.resident_report().c_str());
       }
     }
     if (f == 1) {
@@ -121,6 +122,7 @@ int run_desktop(Session& session) {
   if (o.bench) {
     costs.print("window_frame");
     std::printf("peak_rss_kb=%ld\n", peak_rss_kb());
+    std::printf("resident at the end: %s\n", video.resident_report().c_str());
     if (auto* mixer = dynamic_cast<SdlAudio*>(&app.audio()); mixer && mixer->active()) {
       const SdlAudio::Latency l = mixer->cue_latency();
       std::printf("cue_latency: cues=%d mean_ms=%.2f max_ms=%.2f buffer_frames=%d at %d Hz\n", l.samples, l.mean_ms,

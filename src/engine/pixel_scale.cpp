@@ -1,4 +1,4 @@
-// Nearest-neighbour upscaling: a column map built once per call, one expanded row per source row.
+// Nearest-neighbour scaling: a column map built once per call, one expanded row per source row.
 #include "engine/pixel_scale.h"
 
 #include <algorithm>
@@ -26,6 +26,34 @@ void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale) 
   for (int y = 0; y < dst.h; ++y) {
     uint32_t* out = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch;
     const int sy = source_index(y, origin.y, scale, src.h);
+    if (sy == previous) {
+      std::memcpy(out, expanded, row_bytes);
+      continue;
+    }
+    const uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(sy) * src.pitch;
+    for (int x = 0; x < dst.w; ++x) out[x] = in[columns[static_cast<std::size_t>(x)]];
+    previous = sy;
+    expanded = out;
+  }
+}
+
+void stretch_nearest(ConstPixelView src, PixelView dst, bool flip_x) {
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  // Integer steps: the centre of destination pixel d lies over source pixel (2d + 1) * s / 2D.
+  auto under = [](int d, int from, int to) {
+    return static_cast<int>((2 * static_cast<int64_t>(d) + 1) * from / (2 * static_cast<int64_t>(to)));
+  };
+  std::vector<int> columns(static_cast<std::size_t>(dst.w));
+  for (int x = 0; x < dst.w; ++x) {
+    const int sx = under(x, src.w, dst.w);
+    columns[static_cast<std::size_t>(x)] = flip_x ? src.w - 1 - sx : sx;
+  }
+  const auto row_bytes = static_cast<std::size_t>(dst.w) * sizeof(uint32_t);
+  int previous = -1;
+  const uint32_t* expanded = nullptr;
+  for (int y = 0; y < dst.h; ++y) {
+    uint32_t* out = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch;
+    const int sy = under(y, src.h, dst.h);
     if (sy == previous) {
       std::memcpy(out, expanded, row_bytes);
       continue;

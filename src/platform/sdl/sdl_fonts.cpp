@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_fonts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace zentrip {
@@ -131,7 +132,18 @@ int SdlFonts::first_face_providing(char32_t cp, int size_px) {
     if (resolve(face) && provides(face, cp, size_px)) found = face;
   }
   first_face_.emplace(cp, found);
+  if (found < 0) report_missing(cp);
   return found;
+}
+
+void SdlFonts::report_missing(char32_t cp) {
+  // Marks, spaces and joiners may be missing from every face without harm; a letter's script may not.
+  const Script script = script_of(cp);
+  if (!is_strong(script) || !missing_scripts_.insert(script).second) return;
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+  log_.warning(std::string("text: no installed font has script ") + script_tag(script).c_str() + " (" + code +
+               "); install the Debian package " + font_package_for(script));
 }
 
 }  // namespace zentrip

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/log.h"
@@ -51,6 +52,7 @@ class SdlFonts : public GlyphCoverage {
   };
   bool resolve(int face);
   bool find_with_fontconfig(Face& face);
+  void report_missing(char32_t cp);
 
   const Log& log_;
   bool ttf_ready_ = false;
@@ -59,6 +61,7 @@ class SdlFonts : public GlyphCoverage {
   int opened_ = 0;
   std::unordered_map<char32_t, int> first_face_;       // coverage does not depend on size
   std::unordered_map<uint64_t, bool> face_has_glyph_;  // (face, cp)
+  std::unordered_set<Script> missing_scripts_;         // logged once each
 };
 
 }  // namespace zentrip

@@ -25,6 +25,7 @@ class SdlPainter {
   // nullptr when the resource is missing or not an image (logged once per path).
   SDL_Texture* texture(const std::string& path) { return sprites_.texture(path); }
   const SdlText& text() const { return text_; }
+  const SdlSpritePass& sprites() const { return sprites_; }
 
  private:
   SDL_Renderer* renderer_;

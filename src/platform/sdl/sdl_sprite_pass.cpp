@@ -1,11 +1,16 @@
 // Sprites, fills and clips on one renderer: each command maps onto one or two SDL render calls;
-// textures load lazily through SDL_image in the renderer's own first format.
+// textures load lazily through SDL_image in the renderer's own first format. An unrotated sprite is
+// drawn 1:1 from a copy stretched once to its whole-pixel size: a scaled blit per frame costs several
+// times a plain one on the software renderer.
 #include "platform/sdl/sdl_sprite_pass.h"
+
+#include "engine/pixel_scale.h"
 
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <type_traits>
 #include <variant>
 
@@ -28,24 +33,26 @@ SDL_BlendMode to_sdl(Blend b) {
 
 }  // namespace
 
-SdlSpritePass::SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log)
-    : renderer_(renderer), resources_(resources), log_(log) {}
+SdlSpritePass::SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log,
+                             std::size_t scaled_budget_bytes)
+    : renderer_(renderer), resources_(resources), log_(log), scaled_(scaled_budget_bytes),
+      scaled_budget_(scaled_budget_bytes) {}
 
-TexturePtr SdlSpritePass::load(const std::string& path) {
+SdlSpritePass::Art SdlSpritePass::load(const std::string& path) {
   const auto bytes = resources_.read(path);
   if (!bytes || bytes->empty()) {
     log_.warning("video: no texture '" + path + "'");
-    return nullptr;
+    return {};
   }
   if (bytes->size() > static_cast<std::size_t>(INT32_MAX)) {
     log_.warning("video: texture '" + path + "' is too large");
-    return nullptr;
+    return {};
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   SurfacePtr surface(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr);
   if (!surface) {
     log_.warning("video: cannot decode texture '" + path + "': " + IMG_GetError());
-    return nullptr;
+    return {};
   }
   // In the renderer's own first format the software blitters take their fast paths (a PNG decodes
   // as ABGR, which they blend pixel by pixel through the slow generic loop).
@@ -59,27 +66,95 @@ TexturePtr SdlSpritePass::load(const std::string& path) {
   TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!tex) {
     log_.warning("video: cannot upload texture '" + path + "': " + SDL_GetError());
-    return nullptr;
+    return {};
   }
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeNearest);  // pixel art
-  return tex;
+  Art art;
+  art.texture = std::move(tex);
+  if (SDL_BYTESPERPIXEL(surface->format->format) == 4 && !SDL_MUSTLOCK(surface.get())) {
+    art_bytes_ += static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+    art.pixels = std::move(surface);
+  }
+  return art;
+}
+
+SdlSpritePass::Art* SdlSpritePass::art(const std::string& path) {
+  auto it = textures_.find(path);
+  // A failed load is remembered as empty, so it logs once and never retries every frame.
+  if (it == textures_.end()) it = textures_.emplace(path, load(path)).first;
+  return it->second.texture ? &it->second : nullptr;
 }
 
 SDL_Texture* SdlSpritePass::texture(const std::string& path) {
-  auto it = textures_.find(path);
-  // A failed load is remembered as null, so it logs once and never retries every frame.
-  if (it == textures_.end()) it = textures_.emplace(path, load(path)).first;
-  return it->second.get();
+  Art* a = art(path);
+  return a != nullptr ? a->texture.get() : nullptr;
+}
+
+SDL_Texture* SdlSpritePass::scaled(const std::string& path, Art& a, const SDL_Rect& src, int w, int h, bool flip) {
+  const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
+  if (!a.pixels || bytes > scaled_budget_ / 2) return nullptr;
+  std::string key = path;
+  for (const int v : {src.x, src.y, src.w, src.h, w, h, flip ? 1 : 0}) {
+    key += ':';
+    key += std::to_string(v);
+  }
+  if (TexturePtr* hit = scaled_.find(key)) return hit->get();
+  if (seen_once_.find(key) == nullptr) {
+    seen_once_.insert(key, 0);
+    return nullptr;
+  }
+  SDL_Surface* from = a.pixels.get();
+  SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format));
+  if (!to) return nullptr;
+  const auto* origin = static_cast<const uint32_t*>(from->pixels) + static_cast<std::ptrdiff_t>(src.y) * (from->pitch / 4) + src.x;
+  stretch_nearest({origin, src.w, src.h, from->pitch / 4},
+                  {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4}, flip);
+  TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, to.get()));
+  if (!tex) return nullptr;
+  ++scaled_built_;
+  return scaled_.insert(key, std::move(tex), bytes).get();
 }
 
 void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
-  SDL_Texture* tex = texture(s.texture);
-  if (tex == nullptr) return;
+  Art* a = art(s.texture);
+  if (a == nullptr) return;
+  SDL_Texture* tex = a->texture.get();
+  const SDL_Rect src{px(s.src.x), px(s.src.y), px(s.src.w), px(s.src.h)};
+  const SDL_Rect* src_ptr = s.src.w > 0 && s.src.h > 0 ? &src : nullptr;
+  if (s.angle_deg == 0.0f && a->pixels) {
+    // Whole-pixel edges from the rounded float edges: pieces that meet in floats meet on screen.
+    const int x0 = px(s.dst.x);
+    const int y0 = px(s.dst.y);
+    const SDL_Rect dst{x0, y0, px(s.dst.x + s.dst.w) - x0, px(s.dst.y + s.dst.h) - y0};
+    const SDL_Surface* p = a->pixels.get();
+    const SDL_Rect whole = src_ptr != nullptr ? src : SDL_Rect{0, 0, p->w, p->h};
+    const bool inside = whole.x >= 0 && whole.y >= 0 && whole.w > 0 && whole.h > 0 && whole.x + whole.w <= p->w &&
+                        whole.y + whole.h <= p->h;
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* use = nullptr;
+    if (inside && dst.w == whole.w && dst.h == whole.h && !s.flip_x) {
+      use = tex;
+    } else if (inside) {
+      use = scaled(s.texture, *a, whole, dst.w, dst.h, s.flip_x);
+    }
+    if (inside) {
+      // Not stretched yet (a size seen for the first time): SDL scales it, between the same edges.
+      SDL_Texture* from = use != nullptr ? use : tex;
+      SDL_SetTextureColorMod(from, s.tint.r, s.tint.g, s.tint.b);
+      SDL_SetTextureAlphaMod(from, s.tint.a);
+      SDL_SetTextureBlendMode(from, to_sdl(s.blend));
+      if (use == nullptr && s.flip_x) {
+        SDL_RenderCopyEx(renderer_, tex, &whole, &dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+      } else {
+        SDL_RenderCopy(renderer_, from, from == tex ? &whole : nullptr, &dst);
+      }
+      return;
+    }
+  }
   SDL_SetTextureColorMod(tex, s.tint.r, s.tint.g, s.tint.b);
   SDL_SetTextureAlphaMod(tex, s.tint.a);
   SDL_SetTextureBlendMode(tex, to_sdl(s.blend));
-  const SDL_Rect src{px(s.src.x), px(s.src.y), px(s.src.w), px(s.src.h)};
-  const SDL_Rect* src_ptr = s.src.w > 0 && s.src.h > 0 ? &src : nullptr;
   SDL_FRect dst{s.dst.x, s.dst.y, s.dst.w, s.dst.h};
   if (snap) {
     // Edges rounded, not the size: neighbouring tiles stay seamless, a tile keeps its width.

@@ -1,5 +1,6 @@
 // Sprites, fills and clips on one SDL renderer, with that renderer's textures: decoded from the resource
-// source on first use and kept per resource path (a texture belongs to the renderer that made it).
+// source on first use and kept per resource path (a texture belongs to the renderer that made it), and
+// copies pre-scaled to the sizes sprites are drawn at, kept under a byte budget.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -12,12 +13,18 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_lru.h"
 
 namespace zentrip {
 
 class SdlSpritePass {
  public:
-  SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log);
+  // Pixel bytes of the pre-scaled copies: the HUD's sprites at one window size take under 1 MB, a
+  // results panel about as much again.
+  static constexpr std::size_t kDefaultScaledBudgetBytes = std::size_t{2} << 20;
+
+  SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log,
+                std::size_t scaled_budget_bytes = kDefaultScaledBudgetBytes);
 
   // nullptr when the resource is missing or not an image (logged once per path).
   SDL_Texture* texture(const std::string& path);
@@ -28,14 +35,33 @@ class SdlSpritePass {
   // Sprites, fills and clips of `commands`; text is not this pass's business.
   void draw(std::span<const DrawCommand> commands, bool snap);
   SDL_Renderer* renderer() const { return renderer_; }
+  // Pre-scaled copies made since start, and the pixel bytes of those kept; a steady frame makes none.
+  std::size_t scaled_built() const { return scaled_built_; }
+  std::size_t scaled_bytes() const { return scaled_.used(); }
+  // Pixel bytes of the decoded art kept for scaling (the textures hold as many again).
+  std::size_t art_bytes() const { return art_bytes_; }
 
  private:
-  TexturePtr load(const std::string& path);
+  struct Art {
+    SurfacePtr pixels;  // 32-bit, in the texture's format: the source of the pre-scaled copies
+    TexturePtr texture;
+  };
+  Art load(const std::string& path);
+  Art* art(const std::string& path);
+  // The art's `src` rectangle stretched to w x h (mirrored when `flip`); nullptr if it cannot be made.
+  SDL_Texture* scaled(const std::string& path, Art& art, const SDL_Rect& src, int w, int h, bool flip);
 
   SDL_Renderer* renderer_;
   ResourceSource& resources_;
   const Log& log_;
-  std::unordered_map<std::string, TexturePtr> textures_;  // the game's art is a bounded set
+  std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
+  LruCache<std::string, TexturePtr> scaled_;
+  // Sizes drawn once so far: a copy is made on the second frame at a size, so the sizes a scale tween
+  // passes through are drawn scaled and never fill the cache.
+  LruCache<std::string, char> seen_once_{512};
+  std::size_t scaled_budget_;
+  std::size_t scaled_built_ = 0;
+  std::size_t art_bytes_ = 0;
 };
 
 }  // namespace zentrip

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/sdl/sdl_utf8.h"
 
 namespace zentrip {
 
@@ -40,7 +43,7 @@ bool SdlText::rasterise(const TextSegment& seg, bool outlined, Piece& piece, int
   TTF_Font* font = fonts_.font(seg.face, seg.size_px);
   if (font == nullptr) return false;
   TTF_SetFontDirection(font, seg.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(font, script_tag(seg.script));
+  TTF_SetFontScriptName(font, script_tag(seg.script).c_str());
   ascent = TTF_FontAscent(font);
   SurfacePtr fill(TTF_RenderUTF8_Blended(font, seg.utf8.c_str(), kWhite));
   if (!fill) {
@@ -58,7 +61,7 @@ bool SdlText::rasterise(const TextSegment& seg, bool outlined, Piece& piece, int
   TTF_Font* stroked = fonts_.font(seg.face, seg.size_px, kOutlinePx);
   if (stroked == nullptr) return true;
   TTF_SetFontDirection(stroked, seg.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(stroked, script_tag(seg.script));
+  TTF_SetFontScriptName(stroked, script_tag(seg.script).c_str());
   SurfacePtr outline(TTF_RenderUTF8_Blended(stroked, seg.utf8.c_str(), kWhite));
   if (!outline) return true;
   // The stroked glyphs grow by the outline on every side: centre them on the fill.
@@ -116,8 +119,98 @@ SdlText::Block SdlText::build(const DrawText& text) {
   return block;
 }
 
+DigitStrip* SdlText::strip(int size_px, bool outlined) {
+  const int key = size_px * 2 + (outlined ? 1 : 0);
+  if (DigitStrip* hit = strips_.find(key)) return hit;
+  DigitStrip made;
+  // A size the primary face cannot serve is remembered as an empty strip, so it is not retried.
+  const bool ok = made.build(renderer_, fonts_, size_px, outlined, kOutlinePx);
+  if (!ok) made = DigitStrip{};
+  ++strips_built_;
+  const std::size_t bytes = std::max<std::size_t>(made.bytes(), 1);
+  DigitStrip& kept = strips_.insert(key, std::move(made), bytes);
+  return kept.fill() != nullptr ? &kept : nullptr;
+}
+
+bool SdlText::draw_numeric(const DrawText& text) {
+  struct Glyph {
+    const DigitStrip* strip;
+    int index;
+    std::size_t run;
+    int x;
+  };
+  struct NumLine {
+    std::vector<Glyph> glyphs;
+    std::vector<const DigitStrip*> strips;  // of every run on the line, empty ones too
+    int width = 0;
+    int height = 0;
+    int baseline = 0;
+  };
+  const bool outlined = text.outline.a > 0;
+  std::vector<NumLine> lines(1);
+  for (std::size_t r = 0; r < text.runs.size(); ++r) {
+    const std::u32string cps = decode_utf8(text.runs[r].text);
+    if (!DigitStrip::holds(cps)) return false;
+    const DigitStrip* s = strip(text_size_px(text.runs[r].size_px), outlined);
+    if (s == nullptr) return false;
+    lines.back().strips.push_back(s);
+    for (const char32_t cp : cps) {
+      const int i = DigitStrip::index_of(cp);
+      lines.back().glyphs.push_back(Glyph{s, i, r, lines.back().width});
+      lines.back().width += s->glyph(i).advance;
+    }
+    if (text.runs[r].line_break_after) lines.emplace_back();
+  }
+  // A line left empty by a break is as tall as the face of the run before it, as in the general layout.
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].strips.empty()) lines[i].strips.push_back(lines[i - 1].strips.back());
+  }
+  int block_height = 0;
+  for (NumLine& line : lines) {
+    // Sizes differ within a line: every run hangs from the tallest one's baseline.
+    for (const DigitStrip* s : line.strips) line.baseline = std::max(line.baseline, s->ascent());
+    for (const DigitStrip* s : line.strips) line.height = std::max(line.height, line.baseline - s->ascent() + s->height());
+    block_height += line.height;
+  }
+
+  const float k = text.scale > 0.0f ? text.scale : 1.0f;
+  const auto top = static_cast<int>(std::lround(text.box.y + (text.box.h - static_cast<float>(block_height) * k) / 2));
+  for (const bool outline_pass : {true, false}) {
+    if (outline_pass && !outlined) continue;
+    int y = top;
+    for (const NumLine& line : lines) {
+      const float slack = text.box.w - static_cast<float>(line.width) * k;
+      const float offset = text.align == TextAlign::Left ? 0.0f : text.align == TextAlign::Right ? slack : slack / 2;
+      const auto x = static_cast<int>(std::lround(text.box.x + offset));
+      for (const Glyph& g : line.glyphs) {
+        const DigitStrip::Glyph& m = g.strip->glyph(g.index);
+        SDL_Texture* tex = outline_pass ? g.strip->outline() : g.strip->fill();
+        const SDL_Rect& src = outline_pass ? m.outline : m.fill;
+        if (tex == nullptr || src.w == 0) continue;
+        const Color c = outline_pass ? text.outline : text.runs[g.run].color;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        const int gx = g.x + (outline_pass ? m.outline_offset.x : 0);
+        const int gy = line.baseline - g.strip->ascent() + (outline_pass ? m.outline_offset.y : 0);
+        if (k == 1.0f) {
+          const SDL_Rect dst{x + gx, y + gy, src.w, src.h};
+          SDL_RenderCopy(renderer_, tex, &src, &dst);
+        } else {
+          const SDL_FRect dst{static_cast<float>(x) + static_cast<float>(gx) * k,
+                              static_cast<float>(y) + static_cast<float>(gy) * k, static_cast<float>(src.w) * k,
+                              static_cast<float>(src.h) * k};
+          SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        }
+      }
+      y += static_cast<int>(std::lround(static_cast<float>(line.height) * k));
+    }
+  }
+  return true;
+}
+
 void SdlText::draw(const DrawText& text) {
   if (text.runs.empty()) return;
+  if (draw_numeric(text)) return;
   const std::string key = cache_key(text);
   Block* block = blocks_.find(key);
   if (block == nullptr) {

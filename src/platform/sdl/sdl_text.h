@@ -1,6 +1,6 @@
 // Text blocks on an SDL renderer: lays out a label (fallback, bidi, shaping), rasterises each segment
 // once into a white texture, and draws it tinted; blocks live in a cache keyed by text and style and
-// bounded by their pixel bytes.
+// bounded by their pixel bytes. Numbers are drawn glyph by glyph from digit strips instead.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -11,6 +11,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/log.h"
+#include "platform/sdl/sdl_digit_strip.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_lru.h"
@@ -19,8 +20,9 @@ namespace zentrip {
 
 class SdlText {
  public:
-  // Pixel bytes of the cached blocks: about a hundred labels, far more than a screen shows at once.
-  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{6} << 20;
+  // Pixel bytes of the cached blocks: a few times what the busiest screen (the results) shows at once,
+  // so the cache is full within the first rounds and memory stays level after.
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{3} << 20;
   static constexpr int kOutlinePx = 2;
 
   SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
@@ -30,6 +32,9 @@ class SdlText {
   std::size_t blocks_built() const { return built_; }
   // Pixel bytes held by the cached blocks.
   std::size_t bytes_cached() const { return blocks_.used(); }
+  // Digit strips made since start, and the pixel bytes of those kept.
+  std::size_t strips_built() const { return strips_built_; }
+  std::size_t strip_bytes() const { return strips_.used(); }
 
  private:
   struct Piece {
@@ -50,6 +55,9 @@ class SdlText {
     std::size_t bytes = 0;  // pixels of its textures, 4 bytes each
   };
 
+  // Draws a label made only of digits and counter signs from strips; false when it is not one.
+  bool draw_numeric(const DrawText& text);
+  DigitStrip* strip(int size_px, bool outlined);
   Block build(const DrawText& text);
   Line build_line(const TextLine& line, bool outlined);
   bool rasterise(const TextSegment& seg, bool outlined, Piece& piece, int& ascent);
@@ -61,6 +69,8 @@ class SdlText {
   const Log& log_;
   LruCache<std::string, Block> blocks_;
   std::size_t built_ = 0;
+  LruCache<int, DigitStrip> strips_{std::size_t{3} << 20};  // by size and outline; a 108 px strip is 1 MB
+  std::size_t strips_built_ = 0;
 };
 
 }  // namespace zentrip

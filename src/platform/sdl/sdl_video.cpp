@@ -112,6 +112,16 @@ bool SdlVideo::save_png(const DrawList& frame, const std::string& path) {
   return offscreen_->save_png(frame, path);
 }
 
+std::string SdlVideo::resident_report() const {
+  if (!painter_) return "none";
+  const SdlSpritePass& sprites = painter_->sprites();
+  const SdlText& text = painter_->text();
+  return "art_bytes=" + std::to_string(sprites.art_bytes()) + " scaled_bytes=" + std::to_string(sprites.scaled_bytes()) +
+         " scaled_built=" + std::to_string(sprites.scaled_built()) + " text_bytes=" + std::to_string(text.bytes_cached()) +
+         " text_blocks_built=" + std::to_string(text.blocks_built()) + " strip_bytes=" + std::to_string(text.strip_bytes()) +
+         " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0);
+}
+
 std::string SdlVideo::renderer_name() const { return display_ ? display_->name : std::string("none"); }
 
 }  // namespace zentrip

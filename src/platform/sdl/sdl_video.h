@@ -31,6 +31,8 @@ class SdlVideo : public VideoInput {
   void toggle_fullscreen() override;
   bool save_png(const DrawList& frame, const std::string& path) override;
   std::string renderer_name() const override;
+  // What the window's painter holds resident, in bytes: decoded art, pre-scaled copies, text, strips.
+  std::string resident_report() const;
   // The window's input devices (controllers rumble through them); null before open().
   SdlInput* input() { return input_.get(); }
 

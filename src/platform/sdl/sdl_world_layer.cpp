@@ -144,6 +144,22 @@ void SdlWorldLayer::copy_out(const DrawList& frame) {
     SDL_RenderSetClipRect(output_, nullptr);
     return;
   }
+  const ConstPixelView src{static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                           surface_->pitch / 4};
+  const float scale = frame.world_dst.h / static_cast<float>(frame.world_size.h);
+  const Vec2 origin{static_cast<float>(vis.x) - frame.world_dst.x, static_cast<float>(vis.y) - frame.world_dst.y};
+  if (SDL_Window* window = SDL_RenderGetWindow(output_)) {
+    // The software renderer draws into the window's own surface: once its queue has run, the scaled
+    // world is written there directly, one full-window copy fewer than through a texture.
+    SDL_RenderFlush(output_);
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target != nullptr && target->format->format == format_ && !SDL_MUSTLOCK(target) &&
+        vis.x + vis.w <= target->w && vis.y + vis.h <= target->h) {
+      auto* top_left = static_cast<uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(vis.y) * (target->pitch / 4) + vis.x;
+      scale_nearest(src, {top_left, vis.w, vis.h, target->pitch / 4}, origin, scale);
+      return;
+    }
+  }
   if (!out_ || out_size_.w != vis.w || out_size_.h != vis.h) {
     out_.reset(SDL_CreateTexture(output_, format_, SDL_TEXTUREACCESS_STREAMING, vis.w, vis.h));
     out_size_ = {vis.w, vis.h};
@@ -153,13 +169,7 @@ void SdlWorldLayer::copy_out(const DrawList& frame) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(out_.get(), nullptr, &pixels, &pitch) != 0) return;
-  const ConstPixelView src{static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h,
-                           surface_->pitch / 4};
-  const PixelView dst{static_cast<uint32_t*>(pixels), vis.w, vis.h, pitch / 4};
-  const float scale = frame.world_dst.h / static_cast<float>(frame.world_size.h);
-  scale_nearest(src, dst,
-                {static_cast<float>(vis.x) - frame.world_dst.x, static_cast<float>(vis.y) - frame.world_dst.y},
-                scale);
+  scale_nearest(src, {static_cast<uint32_t*>(pixels), vis.w, vis.h, pitch / 4}, origin, scale);
   SDL_UnlockTexture(out_.get());
   SDL_RenderCopy(output_, out_.get(), nullptr, &vis);
 }

@@ -90,6 +90,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SpriteCase{"tinted", {}, false, {255, 0, 0, 255}, {8, 8}, {0, 0, 0, 255}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// Pieces of a nine-slice meet at fractional edges: each is drawn from the rounded edges, so no column of
+// the clear colour shows between them, and a steady frame stretches nothing anew.
+TEST_F(OffscreenTest, SlicePiecesMeetWithoutSeamsAndScaleOnce) {
+  const float edges[] = {10.4f, 40.6f, 171.5f, 201.7f};
+  DrawList list = frame();
+  for (int i = 0; i < 3; ++i) {
+    DrawSprite piece;
+    piece.texture = "Art/quarter";
+    piece.src = {static_cast<float>(i) * 2.0f, 0, 2, 8};
+    piece.dst = {edges[i], 20.3f, edges[i + 1] - edges[i], 30.2f};
+    list.commands.push_back(piece);
+  }
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  ASSERT_NE(renderer, nullptr);
+  SdlFonts fonts(log_.log);
+  SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+  SDL_Surface* s = surface.get();
+  for (int frame_number = 0; frame_number < 3; ++frame_number) {
+    SCOPED_TRACE(frame_number);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, kClear.r, kClear.g, kClear.b));
+    painter.draw(list);
+    SDL_RenderPresent(renderer.get());
+    for (int x = 11; x < 201; ++x) {
+      for (const int y : {21, 35, 49}) ASSERT_NE(sdl_test::pixel(s, x, y), kClear) << x << "," << y;
+    }
+    EXPECT_EQ(sdl_test::pixel(s, 9, 35), kClear);
+    EXPECT_EQ(sdl_test::pixel(s, 202, 35), kClear);
+    EXPECT_EQ(sdl_test::pixel(s, 100, 19), kClear);
+    EXPECT_EQ(sdl_test::pixel(s, 100, 51), kClear);
+  }
+  EXPECT_EQ(painter.sprites().scaled_built(), 3u) << "one stretched copy per piece, made once its size has been drawn twice";
+}
+
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
   resources_.files["Art/broken"] = {std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
   DrawList list = frame();
