@@ -78,5 +78,56 @@ class RoundHud(unittest.TestCase):
         self.assertIs(state_at(r, "Hud/ExitValue", playing), True)
 
 
+class Language(unittest.TestCase):
+    # Our own words in each language; the game's fixed best-score text is the same in all of them.
+    CASES = {
+        "ChineseSimplified": {"Panels/Pause/Resume/Text": "继续", "Panels/CoinPanel/Box/Collect/Text": "领取",
+                              "Menu/Board/TitleLogo/Modes/Second/Text": "100人对战",
+                              "Panels/Continue/Box/No/Text": "不用了", "count": "5 秒后获得奖励"},
+        "Japanese": {"Panels/Pause/Resume/Text": "再開", "Panels/CoinPanel/Box/Collect/Text": "受け取る",
+                     "Menu/Board/TitleLogo/Modes/Second/Text": "100人対戦",
+                     "Panels/Continue/Box/No/Text": "やめておく", "count": "あと 5 秒で報酬"},
+        "English": {"Panels/Pause/Resume/Text": "RESUME", "Panels/CoinPanel/Box/Collect/Text": "COLLECT",
+                    "Menu/Board/TitleLogo/Modes/Second/Text": "100 PLAYERS",
+                    "Panels/Continue/Box/No/Text": "NO THANKS", "count": "Your reward in 5"},
+    }
+    # Up to the continue offer, then into the sponsor break, whose count the dump shows.
+    OFFER = ["at 0 set main.smini 3", "at 0 set main.smax 3", "at 0 rig range 1 3 2", "at 0 rig range 1 860 430",
+             "at 1.2 click main.kuriku", "at 1.3 set main.Smuzu 5",
+             "after phase.nann=2 place @Play/Field/Player 8", "at 3.5 click GoogleAdsRe.UserChoseToWatchAd"]
+
+    def words_of(self, *args):
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "break.json")
+            r = run(*PLAYER, *args, "--dump-frame", f"440:{dump}", script=self.OFFER, seconds=3.8)
+            with open(dump, encoding="utf-8") as f:
+                drawn = ["".join(run_["t"] for run_ in c["runs"]) for c in json.load(f)["cmds"] if c.get("k") == "text"]
+        texts = {}
+        for e in r.of("text"):
+            texts.setdefault(e["path"], e["text"])  # the first text each label was given
+        return r, texts, drawn
+
+    def test_each_language_fills_our_words_and_keeps_the_fixed_texts(self):
+        for language, expected in self.CASES.items():
+            with self.subTest(language=language):
+                r, texts, drawn = self.words_of("--lang", language)
+                self.assertEqual(r.of("kv", key="genngo")[0]["value"], language)
+                for path, text in expected.items():
+                    if path == "count":
+                        self.assertIn(text, drawn)
+                    else:
+                        self.assertEqual(texts.get(path), text, path)
+                self.assertEqual(texts["Menu/Board/TitleLogo/BestScore"], "最高分:1")
+
+    def test_the_saved_language_decides_and_others_fall_back_to_english(self):
+        # A language chosen at an earlier start outlives the device's; French has no column of its own.
+        for saved, device, row in (("Japanese", "English", "Japanese"), ("French", "Japanese", "English"),
+                                   ("ChineseTraditional", "ChineseSimplified", "English")):
+            with self.subTest(saved=saved, device=device):
+                _, texts, drawn = self.words_of("--set", f"genngo={saved}", "--lang", device)
+                self.assertEqual(texts["Panels/Pause/Resume/Text"], self.CASES[row]["Panels/Pause/Resume/Text"])
+                self.assertIn(self.CASES[row]["count"], drawn)
+
+
 if __name__ == "__main__":
     unittest.main()
