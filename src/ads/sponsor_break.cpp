@@ -54,7 +54,10 @@ void SponsorBreak::show_count() {
   if (n == shown_count_) return;
   shown_count_ = n;
   if (SceneObject* t = engine_.scene().get(o_.count_text); t && t->label) {
-    t->label->text = "Your reward in " + std::to_string(n);
+    std::string text = o_.count_format;
+    const std::size_t at = text.find("{n}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    t->label->text = std::move(text);
   }
 }
 

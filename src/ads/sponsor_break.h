@@ -18,6 +18,8 @@ namespace zentrip::ads {
 
 struct SponsorBreakObjects {
   Handle panel, count_text;
+  // The count's words in the player's language; "{n}" stands for the seconds left.
+  std::string count_format = "{n}";
 };
 
 class SponsorBreak : public RewardAdComponent, public Behaviour {

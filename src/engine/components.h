@@ -27,6 +27,7 @@ struct Sprite {
 struct Label {
   bool enabled = true;
   std::string text;
+  std::string word;         // an id in the game's own word table: the text follows the language
   bool plain = false;       // true: markup is shown as text
   float font_size = 0.5f;   // local units (cap height is about 0.7 of it)
   Color color;

@@ -86,6 +86,7 @@ Label read_label(const json& j, const std::string& where) {
   Label l;
   fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
     if (k == "text") l.text = str(v, w);
+    else if (k == "word") l.word = str(v, w);
     else if (k == "size") l.font_size = num(v, w);
     else if (k == "color") l.color = color(v, w);
     else if (k == "outline") l.outline = color(v, w);
@@ -100,6 +101,8 @@ Label read_label(const json& j, const std::string& where) {
       else fail(w, "unknown alignment \"" + a + "\"");
     } else fail(w, "unknown label field");
   });
+  // One source for what a label says: its own text, or a word that the language fills in.
+  if (!l.word.empty() && j.contains("text")) fail(where, "a label takes \"text\" or \"word\", not both");
   return l;
 }
 

@@ -85,6 +85,10 @@ bool GameContext::load_game_screen(std::string& error) {
   e.add_scene(kGameScreen, "layout/game");
   e.buttons().focus().set_frame_path("Focus/Frame");
   if (!e.load_scene(kGameScreen, error)) return false;
+  // Our own words follow the language the opening screen settled; the game's fixed texts do not.
+  const std::string language = record_.get_string("genngo");
+  words_.load(e.resources(), e.log());
+  state::apply_words(e.scene(), e.trace(), words_, language);
   round::RoundObjects objects;
   if (!objects.bind(e.scene(), e.log())) {
     error = "the game screen's layouts lack objects the round drives (see the log)";
@@ -92,7 +96,7 @@ bool GameContext::load_game_screen(std::string& error) {
   }
   round_.bind(objects);
   const Handle sponsor_panel = e.scene().find("Panels/SponsorBreak");
-  sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count")});
+  sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count"), words_.text("sponsor_count", language)});
   reward_.bind(e.scene().find("Panels/Continue/Box/Count"));
   gatya_.bind(objects.coin_label);
   kyara_.bind(objects.preview);

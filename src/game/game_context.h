@@ -19,6 +19,7 @@
 #include "state/player_record.h"
 #include "state/rank_letters.h"
 #include "state/request_arrays.h"
+#include "state/words.h"
 #include "round/round.h"
 #include "round/stage_mode.h"
 #include "game/round_starter_binding.h"
@@ -60,6 +61,7 @@ class GameContext {
   void start(SizeI screen);
 
   state::PlayerRecord& record() { return record_; }
+  const state::Words& words() const { return words_; }
   round::Round& main() { return round_; }
   state::SoundRequests& se() { return se_; }
   state::MusicRequests& bgm() { return bgm_; }
@@ -73,6 +75,7 @@ class GameContext {
  private:
   GameServices s_;
   state::PlayerRecord record_;
+  state::Words words_;
   state::RankLetters keisann_;
   round::FadeRequests fades_;
   online::OfflineCloudProfile profile_;

@@ -157,12 +157,15 @@ void Round::exit_step() {
 }
 
 float Round::exit_label_x() {
-  // Over the runner, but never so near a side that the combo count leaves the screen.
+  // Over the runner, but never so near a side that the combo count leaves the screen. The box holds
+  // the text and its markers at the punch's peak; it is measured at the label's rest scale, so a punch
+  // still running does not move the clamp.
   const float x = player_x();
   const SceneObject* o = e().scene().get(o_.exit_label);
   if (!o || !o->label) return x;
   const Affine m = e().scene().world_matrix(o_.exit_label);
-  const float half_box = 0.5f * o->label->box.x * static_cast<float>(std::hypot(m.a, m.b));
+  const float rest = o->local.scale.x != 0.0f ? std::fabs(o->rest_scale.x / o->local.scale.x) : 1.0f;
+  const float half_box = 0.5f * o->label->box.x * static_cast<float>(std::hypot(m.a, m.b)) * rest;
   const float room = e().camera().half_height * e().camera().aspect - half_box;
   return room > 0.0f ? std::clamp(x, -room, room) : 0.0f;
 }

@@ -41,10 +41,10 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   floor = b("Floor");
   player = b.runner("Play/Field/Player");
   rival = b.runner("Play/Field/Rival");
-  exit_label = b("Hud/ExitLabel");
-  coin_pop = b("Hud/ExitLabel/CoinPop");
-  combo1 = b("Hud/ExitLabel/Combo1");
-  combo2 = b("Hud/ExitLabel/Combo2");
+  exit_label = b("Hud/ExitCanvas/ExitLabel");
+  coin_pop = b("Hud/ExitCanvas/ExitLabel/CoinPop");
+  combo1 = b("Hud/ExitCanvas/ExitLabel/Combo1");
+  combo2 = b("Hud/ExitCanvas/ExitLabel/Combo2");
   exit_value = b("Hud/ExitValue");
   start_prompt = b("Menu/Board/TitleLogo/Prompt");
   title_logo = b("Menu/Board/TitleLogo");

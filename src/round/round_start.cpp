@@ -148,6 +148,8 @@ void Round::show_mode_hud(int m) {
   show(o_.solo_items, m == kModeSolo);
   show(o_.versus_item, m == kModeVersus);
   show(o_.hundred_hud, m == kModeHundred);
+  // The coins-per-Exit value belongs to every mode's round, never to the menu.
+  show(o_.exit_value, m >= 0);
   // The field's dots are shown one by one at a round start; they never outlive the 100-player HUD.
   if (m != kModeHundred) {
     for (Handle h : o_.grid) show(h, false);

@@ -12,7 +12,8 @@ TEST(Layout, BuildsObjectsWithTheirComponentsAndBindings) {
   f.resources.files["layout/panel"] = R"({"name": "Panel", "pos": [1, 2], "order": 5, "children": [
       {"name": "Ok", "scale": [0.5, 0.5], "sprite": {"texture": "Sprites/panel", "mode": "sliced", "slice": [6, 6, 6, 6]},
        "button": {"size": [2, 1], "click": "gatya.gatyaGo 200"}, "anchor": "right"},
-      {"name": "Title", "active": false, "label": {"text": "<size=20>Hi</size>", "color": "#ff0000ff"}}]})";
+      {"name": "Title", "active": false, "label": {"text": "<size=20>Hi</size>", "color": "#ff0000ff"}},
+      {"name": "Later", "label": {"word": "review_later"}}]})";
   std::string error;
   const Handle panel = f.engine.layouts().load("layout/panel", f.engine.scene().root(), error);
   ASSERT_FALSE(panel.is_null()) << error;
@@ -26,6 +27,9 @@ TEST(Layout, BuildsObjectsWithTheirComponentsAndBindings) {
   const SceneObject* title = f.engine.scene().get(f.engine.scene().find("Panel/Title"));
   EXPECT_FALSE(title->active);
   EXPECT_EQ(title->label->color, (Color{255, 0, 0, 255}));
+  const SceneObject* later = f.engine.scene().get(f.engine.scene().find("Panel/Later"));
+  EXPECT_EQ(later->label->word, "review_later");
+  EXPECT_EQ(later->label->text, "");
 }
 
 TEST(Layout, MalformedEntriesNameTheFileAndTheValue) {
@@ -40,6 +44,7 @@ TEST(Layout, MalformedEntriesNameTheFileAndTheValue) {
       {R"({"name": "P", "behaviours": ["nope"]})", "unknown behaviour \"nope\""},
       {R"({"pos": [0, 0]})", "needs a \"name\""},
       {R"({"name": "P", )", "layout/bad: malformed JSON at byte"},
+      {R"({"name": "P", "label": {"word": "ok", "text": "OK"}})", "layout/bad:/label: a label takes \"text\" or \"word\""},
   };
   for (const Case& c : cases) {
     EngineFixture f;
