@@ -129,7 +129,6 @@ void Round::risuta3() {
   StartSet();
   // The waiting screen is the menu's: no mode's HUD stands over the title.
   show_mode_hud(-1);
-  show(o_.solo_stage_hud, false);
   set_status(kStatusWaiting);
   set_text(o_.best_score, "最高分:" + std::to_string(l_.record->get_int("HiScorePP")));
   nann = 0;

@@ -19,6 +19,8 @@ void Round::screen_start(SizeI screen) {
   }
   set_text(o_.version, "Ver." + l_.app_version);
   StartSet();
+  // The first menu is like every later one: no mode's HUD stands over the title.
+  show_mode_hud(-1);
   set_status(kStatusWaiting);
   HiScore = l_.record->get_int("HiScorePP");
   set_text(o_.best_score, "最高分:" + std::to_string(HiScore));
@@ -95,7 +97,6 @@ void Round::StartSet() {
   set_text(o_.stage_counter, "");
   set_text(o_.big_counter, "");
   set_text(o_.hud_text, "");
-  show(o_.solo_stage_hud, false);
   const int r = l_.net->trank;
   switch (mode) {
     case kModeSolo:
@@ -103,7 +104,6 @@ void Round::StartSet() {
       smini = 3;
       smax = 4;
       show_mode_hud(kModeSolo);
-      show(o_.solo_stage_hud, true);
       break;
     case kModeVersus:
       muzu = r > 32 ? 145 : 5 * r - 15;
@@ -146,6 +146,7 @@ void Round::StartSet() {
 
 void Round::show_mode_hud(int m) {
   show(o_.solo_items, m == kModeSolo);
+  show(o_.solo_stage_hud, m == kModeSolo);
   show(o_.versus_item, m == kModeVersus);
   show(o_.hundred_hud, m == kModeHundred);
   // The coins-per-Exit value belongs to every mode's round, never to the menu.

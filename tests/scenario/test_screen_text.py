@@ -74,8 +74,11 @@ class RoundHud(unittest.TestCase):
         waiting = [f for f, s in statuses if s == 0][-1]
         playing = [f for f, s in statuses if s == 1][-1]
         self.assertLess(waiting, playing)
-        self.assertIs(state_at(r, "Hud/ExitValue", waiting), False)
-        self.assertIs(state_at(r, "Hud/ExitValue", playing), True)
+        for path in ("Hud/ExitValue", "Hud/SoloStageHud"):
+            # The first menu, the menu after a round, and the second round.
+            self.assertIs(state_at(r, path, 1), False, path)
+            self.assertIs(state_at(r, path, waiting), False, path)
+            self.assertIs(state_at(r, path, playing), True, path)
 
 
 class Language(unittest.TestCase):
