@@ -14,18 +14,16 @@ int source_index(int d, float origin, float scale, int limit) {
   return std::clamp(s, 0, limit - 1);
 }
 
-}  // namespace
-
-void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale) {
-  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || !(scale > 0.0f)) return;
-  std::vector<int> columns(static_cast<std::size_t>(dst.w));
-  for (int x = 0; x < dst.w; ++x) columns[static_cast<std::size_t>(x)] = source_index(x, origin.x, scale, src.w);
+// Fills dst from src through the column map; a destination row showing the same source row as the one
+// above it is copied whole instead of expanded again.
+template <class RowOf>
+void copy_rows(ConstPixelView src, PixelView dst, const std::vector<int>& columns, RowOf row_of) {
   const auto row_bytes = static_cast<std::size_t>(dst.w) * sizeof(uint32_t);
   int previous = -1;
   const uint32_t* expanded = nullptr;
   for (int y = 0; y < dst.h; ++y) {
     uint32_t* out = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch;
-    const int sy = source_index(y, origin.y, scale, src.h);
+    const int sy = row_of(y);
     if (sy == previous) {
       std::memcpy(out, expanded, row_bytes);
       continue;
@@ -35,6 +33,15 @@ void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale) 
     previous = sy;
     expanded = out;
   }
+}
+
+}  // namespace
+
+void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale) {
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || !(scale > 0.0f)) return;
+  std::vector<int> columns(static_cast<std::size_t>(dst.w));
+  for (int x = 0; x < dst.w; ++x) columns[static_cast<std::size_t>(x)] = source_index(x, origin.x, scale, src.w);
+  copy_rows(src, dst, columns, [&](int y) { return source_index(y, origin.y, scale, src.h); });
 }
 
 void stretch_nearest(ConstPixelView src, PixelView dst, bool flip_x) {
@@ -48,21 +55,7 @@ void stretch_nearest(ConstPixelView src, PixelView dst, bool flip_x) {
     const int sx = under(x, src.w, dst.w);
     columns[static_cast<std::size_t>(x)] = flip_x ? src.w - 1 - sx : sx;
   }
-  const auto row_bytes = static_cast<std::size_t>(dst.w) * sizeof(uint32_t);
-  int previous = -1;
-  const uint32_t* expanded = nullptr;
-  for (int y = 0; y < dst.h; ++y) {
-    uint32_t* out = dst.pixels + static_cast<std::ptrdiff_t>(y) * dst.pitch;
-    const int sy = under(y, src.h, dst.h);
-    if (sy == previous) {
-      std::memcpy(out, expanded, row_bytes);
-      continue;
-    }
-    const uint32_t* in = src.pixels + static_cast<std::ptrdiff_t>(sy) * src.pitch;
-    for (int x = 0; x < dst.w; ++x) out[x] = in[columns[static_cast<std::size_t>(x)]];
-    previous = sy;
-    expanded = out;
-  }
+  copy_rows(src, dst, columns, [&](int y) { return under(y, src.h, dst.h); });
 }
 
 }  // namespace zentrip
