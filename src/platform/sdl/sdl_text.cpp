@@ -208,6 +208,44 @@ bool SdlText::draw_numeric(const DrawText& text) {
   return true;
 }
 
+bool SdlText::may_show(const DrawText& text, SizeI output) {
+  // No face's glyph reaches two ems across or a line two ems tall; an outline adds its width each side.
+  float width = 0.0f;
+  float line_width = 0.0f;
+  float height = 0.0f;
+  float line_height = 0.0f;
+  for (const TextRun& run : text.runs) {
+    const float em = static_cast<float>(text_size_px(run.size_px)) + 2.0f * kOutlinePx;
+    line_height = std::max(line_height, 2.0f * em);
+    for (const char c : run.text) {
+      if (c == '\n') {
+        width = std::max(width, line_width);
+        height += line_height;
+        line_width = 0.0f;
+      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        line_width += 2.0f * em;  // one per code point, not per byte
+      }
+    }
+    if (run.line_break_after) {
+      width = std::max(width, line_width);
+      height += line_height;
+      line_width = 0.0f;
+    }
+  }
+  width = std::max(width, line_width);
+  height += line_height;
+  const float k = text.scale > 0.0f ? text.scale : 1.0f;
+  const float w = width * k;
+  const float h = height * k;
+  const RectF& b = text.box;
+  const float left = text.align == TextAlign::Left    ? b.x
+                     : text.align == TextAlign::Right ? b.x + b.w - w
+                                                      : b.x + (b.w - w) / 2;
+  const float top = b.y + (b.h - h) / 2;
+  return left < static_cast<float>(output.w) && left + w > 0.0f && top < static_cast<float>(output.h) &&
+         top + h > 0.0f;
+}
+
 void SdlText::draw(const DrawText& text) {
   if (text.runs.empty()) return;
   if (draw_numeric(text)) return;

@@ -28,6 +28,9 @@ class SdlText {
   SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
 
   void draw(const DrawText& text);
+  // False when no glyph of the label can reach the `output` rectangle, by a bound on its laid-out size
+  // taken before any layout: such a label is not rasterised at all (one placed off-screen to slide in).
+  static bool may_show(const DrawText& text, SizeI output);
   // Blocks rasterised since start; a steady frame adds none.
   std::size_t blocks_built() const { return built_; }
   // Pixel bytes held by the cached blocks.
