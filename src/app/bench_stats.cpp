@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 
 #include "app/options.h"
 #include "engine/draw_list_json.h"
@@ -42,6 +44,23 @@ long peak_rss_kb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return -1;
+}
+
+std::string memory_report() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  std::string out;
+  while (std::getline(status, line)) {
+    for (const char* field : {"VmRSS:", "RssAnon:", "RssFile:"}) {
+      if (line.rfind(field, 0) != 0) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(field, std::strlen(field) - 1) + "_kb=" + std::to_string(std::strtol(line.c_str() + std::strlen(field), nullptr, 10));
+    }
+  }
+  const struct mallinfo2 m = mallinfo2();
+  out += " heap_arena_kb=" + std::to_string(m.arena / 1024) + " heap_used_kb=" + std::to_string(m.uordblks / 1024) +
+         " heap_free_kb=" + std::to_string(m.fordblks / 1024) + " mmapped_kb=" + std::to_string(m.hblkhd / 1024);
+  return out;
 }
 
 bool dump_draw_list(const DrawList& list, const std::string& file, bool append) {

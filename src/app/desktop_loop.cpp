@@ -59,6 +59,8 @@ int run_desktop(Session& session) {
   Autoplay bot;
   DrawList frame_list;
   FrameCosts costs;
+  constexpr double kMemoryReportSeconds = 10.0;
+  double next_memory_report = kMemoryReportSeconds;
   auto last = std::chrono::steady_clock::now();
   const auto start_wall = wall_clock_ms();
   for (uint64_t f = 1;; ++f) {
@@ -106,6 +108,13 @@ int run_desktop(Session& session) {
       }
     }
     marks.finish();
+    if (o.bench && engine.clocks().unscaled_time >= next_memory_report) {
+      // Memory as the run goes on: it should level off once the painter's caches are full.
+      std::printf("memory at %.0f s: %s %s\n", next_memory_report, memory_report().c_str(),
+                  video.resident_report().c_str());
+      std::fflush(stdout);
+      next_memory_report += kMemoryReportSeconds;
+    }
     if (f == 1) {
       // Probing the sound device and the controllers takes a while: the player sees the first frame first.
       app.audio().open_device();
