@@ -2,6 +2,9 @@
 #include "app/bench_stats.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +63,37 @@ std::string memory_report() {
   const struct mallinfo2 m = mallinfo2();
   out += " heap_arena_kb=" + std::to_string(m.arena / 1024) + " heap_used_kb=" + std::to_string(m.uordblks / 1024) +
          " heap_free_kb=" + std::to_string(m.fordblks / 1024) + " mmapped_kb=" + std::to_string(m.hblkhd / 1024);
+  return out;
+}
+
+std::string smaps_report() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::map<std::string, long> rss_kb;
+  std::string line;
+  std::string current = "[anonymous]";
+  long total = 0;
+  while (std::getline(smaps, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) != 0 && line.find('-') < 17) {
+      // A mapping's header: address range, perms, offset, device, inode, then the optional path.
+      std::istringstream fields(line);
+      std::string range, perms, offset, dev, inode, path;
+      fields >> range >> perms >> offset >> dev >> inode;
+      std::getline(fields >> std::ws, path);
+      current = path.empty() ? "[anonymous]" : path;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      const long kb = std::strtol(line.c_str() + 4, nullptr, 10);
+      rss_kb[current] += kb;
+      total += kb;
+    }
+  }
+  std::vector<std::pair<long, std::string>> sorted;
+  for (const auto& [path, kb] : rss_kb) {
+    if (kb > 0) sorted.emplace_back(kb, path);
+  }
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::string out = "smaps total_rss_kb=" + std::to_string(total) + "\n";
+  for (const auto& [kb, path] : sorted) out += "smaps " + std::to_string(kb) + " kB " + path + "\n";
   return out;
 }
 

@@ -105,6 +105,7 @@ int run_desktop(Session& session) {
                     peak_rss_kb(), video.renderer_name().c_str());
         std::printf("resident at first frame: %s\n", video.resident_report().c_str());
         std::printf("%s", marks.report(main_start, cpu_at_main).c_str());
+        std::printf("%s", smaps_report().c_str());
       }
     }
     marks.finish();

@@ -67,7 +67,9 @@ class GameApp {
 
   const Options& options_;
   Log& log_;
-  PosixFileSystem files_;
+  // Read with pread, not mapped: a read fault maps the pages around it too, so a mapped package was
+  // 1.8 MB resident at the first frame for the few entries read; pread costs only what is read.
+  PosixFileSystem files_{false};
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
   std::unique_ptr<KvStore> store_;

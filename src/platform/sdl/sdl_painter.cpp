@@ -18,6 +18,7 @@ void SdlPainter::draw(const DrawList& frame) {
     SDL_RenderClear(renderer_);
   }
   world_.draw(frame);
+  if (marks_ != nullptr) marks_->mark("paint: world layer");
   for (const DrawCommand& cmd : frame.commands) {
     std::visit(
         [this, &frame](const auto& c) {

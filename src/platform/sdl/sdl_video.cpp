@@ -50,6 +50,7 @@ bool SdlVideo::open(const VideoConfig& config, ResourceSource& resources) {
   fonts_->set_start_marks(marks_);
   input_ = std::make_unique<SdlInput>(log_);
   painter_ = std::make_unique<SdlPainter>(display_->renderer.get(), resources, *fonts_, log_);
+  painter_->set_start_marks(marks_);
   pacer_active_ = config.vsync && display_->name == "software";
   pacer_.set_refresh_hz(pacer_active_ ? refresh_hz() : 0);
   const SizeI out = output_size();
