@@ -26,7 +26,8 @@ struct KnownFile {
 };
 constexpr KnownFile kDebianFiles[] = {
     {"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
-    {"Noto Sans Mono", "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf", 0},
+    {"Noto Sans Math", "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf", 0},
+    {"Noto Sans Symbols2", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf", 0},
     {"Noto Sans CJK SC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
     {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0},
     {"Noto Sans Hebrew", "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf", 0},
@@ -37,10 +38,11 @@ constexpr KnownFile kDebianFiles[] = {
 }  // namespace
 
 std::vector<std::string> default_font_families() {
-  // The mono face second: it has the arrows, triangles and minus sign the layouts use, which the primary
-  // lacks, at a fraction of the CJK face's size.
-  return {"Noto Sans",        "Noto Sans Mono", "Noto Sans CJK SC",     "Noto Sans Arabic",
-          "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari", "sans-serif"};
+  // Math and Symbols2 before CJK: they have the arrows, minus sign and triangles the layouts use, which
+  // the primary lacks, at a thirtieth of the CJK face's size (all three in fonts-noto-core).
+  return {"Noto Sans",        "Noto Sans Math",   "Noto Sans Symbols2", "Noto Sans CJK SC",
+          "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Thai",     "Noto Sans Devanagari",
+          "sans-serif"};
 }
 
 SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log) {
