@@ -18,8 +18,9 @@ int app_main(int argc, char** argv) {
   ::umask(077);
   // A fixed threshold turns off glibc's sliding one: the software renderer's per-frame scratch surfaces
   // (a rotated or flipped sprite's copies) would otherwise move into the heap once the first is freed,
-  // and the holes they leave keep the heap growing for minutes. Above it, blocks are mapped and unmapped.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // and the holes they leave keep the heap growing for minutes. From 64 KB (a text block's texture, a
+  // stretched copy) blocks are mapped and unmapped, so what the painter's caches evict goes back at once.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   std::string error;
   auto options = app::parse_options(argc, argv, error);
   if (!options) {

@@ -20,10 +20,10 @@ namespace zentrip {
 
 class SdlText {
  public:
-  // Pixel bytes of the cached blocks: the menu, the HUD and the tutorial hold 0.9 MB, each round's results
-  // add about 0.2 MB of new text, so 2 MB keeps every screen's text and is full within the first rounds,
-  // after which memory stays level.
-  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{2} << 20;
+  // Pixel bytes of the cached blocks: the menu, the HUD and the tutorial hold 0.9 MB and each round's
+  // results add about 0.2 MB of new text, so 1.5 MB keeps every screen's text and is full within the
+  // first 30 s, after which memory stays level.
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{3} << 19;
   static constexpr int kOutlinePx = 2;
 
   SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
