@@ -27,6 +27,7 @@ class SdlPainter {
   SDL_Texture* texture(const std::string& path) { return sprites_.texture(path); }
   const SdlText& text() const { return text_; }
   const SdlSpritePass& sprites() const { return sprites_; }
+  const SdlWorldLayer& world() const { return world_; }
   void set_start_marks(StartMarks* marks) { marks_ = marks; }
 
  private:
