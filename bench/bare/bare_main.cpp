@@ -4,13 +4,19 @@
 #include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bare_window.h"
 
@@ -20,11 +26,12 @@ struct Options {
   std::string renderer = "auto";
   bool vsync = true;
   std::string font = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  bool smaps = false;
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: zentrip_bare_sdl [--renderer auto|software|opengl] [--no-vsync] [--font FILE]\n"
+               "usage: zentrip_bare_sdl [--renderer auto|software|opengl] [--no-vsync] [--font FILE] [--smaps]\n"
                "Prints first_frame_ms=... rss_kb=... for one presented frame (frame costs: zentrip_bare_replay).\n");
 }
 
@@ -34,6 +41,8 @@ bool parse(int argc, char** argv, Options& o) {
     const bool has_value = i + 1 < argc;
     if (arg == "--no-vsync") {
       o.vsync = false;
+    } else if (arg == "--smaps") {
+      o.smaps = true;
     } else if (arg == "--renderer" && has_value) {
       o.renderer = argv[++i];
     } else if (arg == "--font" && has_value) {
@@ -61,6 +70,32 @@ long peak_rss_kb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return -1;
+}
+
+// Resident kB by mapping at the first frame, as the game's bench prints it, for a side-by-side account.
+void print_smaps() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::map<std::string, long> rss_kb;
+  std::string line;
+  std::string current = "[anonymous]";
+  while (std::getline(smaps, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) != 0 && line.find('-') < 17) {
+      std::istringstream fields(line);
+      std::string range, perms, offset, dev, inode, path;
+      fields >> range >> perms >> offset >> dev >> inode;
+      std::getline(fields >> std::ws, path);
+      current = path.empty() ? "[anonymous]" : path;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      rss_kb[current] += std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+  }
+  std::vector<std::pair<long, std::string>> sorted;
+  for (const auto& [path, kb] : rss_kb) {
+    if (kb > 0) sorted.emplace_back(kb, path);
+  }
+  std::sort(sorted.rbegin(), sorted.rend());
+  for (const auto& [kb, path] : sorted) std::printf("smaps %ld kB %s\n", kb, path.c_str());
 }
 
 void draw_one_line(SDL_Renderer* renderer, const std::string& font_file) {
@@ -114,6 +149,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
   std::printf("first_frame_ms=%.1f rss_kb=%ld pre_main_ms=%.1f renderer=%s audio=%s\n", before_main_ms + since_main,
               peak_rss_kb(), before_main_ms, window.name.c_str(), audio ? "yes" : "no");
+  if (options.smaps) print_smaps();
   std::fflush(stdout);
   if (audio) Mix_CloseAudio();
   zentrip::bare::close_window(window);

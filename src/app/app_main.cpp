@@ -1,6 +1,7 @@
 // The app's entry: the command line decides between the window and the headless runner.
 #include "app/app_main.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -15,6 +16,11 @@ int app_main(int argc, char** argv) {
   // Everything the game writes (saves, analytics, screenshots) is the player's alone, including files
   // made by libraries that choose their own modes.
   ::umask(077);
+  // A fixed threshold turns off glibc's sliding one: the software renderer's per-frame scratch surfaces
+  // (a rotated or flipped sprite's copies) would otherwise move into the heap once the first is freed,
+  // and the holes they leave keep the heap growing for minutes. From 64 KB (a text block's texture, a
+  // stretched copy) blocks are mapped and unmapped, so what the painter's caches evict goes back at once.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
   std::string error;
   auto options = app::parse_options(argc, argv, error);
   if (!options) {

@@ -2,10 +2,15 @@
 #include "app/bench_stats.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <malloc.h>
 
 #include "app/options.h"
 #include "engine/draw_list_json.h"
@@ -42,6 +47,54 @@ long peak_rss_kb() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return -1;
+}
+
+std::string memory_report() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  std::string out;
+  while (std::getline(status, line)) {
+    for (const char* field : {"VmRSS:", "RssAnon:", "RssFile:"}) {
+      if (line.rfind(field, 0) != 0) continue;
+      if (!out.empty()) out += ' ';
+      out += std::string(field, std::strlen(field) - 1) + "_kb=" + std::to_string(std::strtol(line.c_str() + std::strlen(field), nullptr, 10));
+    }
+  }
+  const struct mallinfo2 m = mallinfo2();
+  out += " heap_arena_kb=" + std::to_string(m.arena / 1024) + " heap_used_kb=" + std::to_string(m.uordblks / 1024) +
+         " heap_free_kb=" + std::to_string(m.fordblks / 1024) + " mmapped_kb=" + std::to_string(m.hblkhd / 1024);
+  return out;
+}
+
+std::string smaps_report() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::map<std::string, long> rss_kb;
+  std::string line;
+  std::string current = "[anonymous]";
+  long total = 0;
+  while (std::getline(smaps, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) != 0 && line.find('-') < 17) {
+      // A mapping's header: address range, perms, offset, device, inode, then the optional path.
+      std::istringstream fields(line);
+      std::string range, perms, offset, dev, inode, path;
+      fields >> range >> perms >> offset >> dev >> inode;
+      std::getline(fields >> std::ws, path);
+      current = path.empty() ? "[anonymous]" : path;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      const long kb = std::strtol(line.c_str() + 4, nullptr, 10);
+      rss_kb[current] += kb;
+      total += kb;
+    }
+  }
+  std::vector<std::pair<long, std::string>> sorted;
+  for (const auto& [path, kb] : rss_kb) {
+    if (kb > 0) sorted.emplace_back(kb, path);
+  }
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::string out = "smaps total_rss_kb=" + std::to_string(total) + "\n";
+  for (const auto& [kb, path] : sorted) out += "smaps " + std::to_string(kb) + " kB " + path + "\n";
+  return out;
 }
 
 bool dump_draw_list(const DrawList& list, const std::string& file, bool append) {

@@ -20,6 +20,12 @@ struct FrameCosts {
 double ms_since_process_start(double cpu_ms_at_main, double wall_ms_since_main);
 double process_cpu_ms();
 long peak_rss_kb();
+// The process's memory now: VmRSS with its anonymous and file-backed parts, and the malloc heap's
+// arena, in-use and free bytes (free bytes that stay in the arena are fragmentation or slack).
+std::string memory_report();
+// Resident bytes by mapping from /proc/self/smaps: every file (libraries, fonts, the package, caches)
+// and the anonymous kinds ([heap], [stack], anonymous maps), largest first, one per line.
+std::string smaps_report();
 bool dump_draw_list(const DrawList& list, const std::string& file, bool append = false);
 
 struct Screenshot;

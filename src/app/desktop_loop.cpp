@@ -34,7 +34,9 @@ int run_desktop(Session& session) {
   }
   Options& o = session.options();
   GameApp& app = session.app();
+  StartMarks& marks = app.start_marks();
   SdlVideo video(session.log());
+  video.set_start_marks(&marks);
   VideoConfig config;
   config.size = o.screen;
   config.renderer = o.renderer;
@@ -50,12 +52,15 @@ int run_desktop(Session& session) {
     haptics.emplace(*video.input(), app.audio());
     app.route_haptics(&*haptics);
   }
+  marks.mark("haptics");
   code = session.start(video.output_size(), error);
   if (code != 0) return report_failure(code, error);
   Engine& engine = app.engine();
   Autoplay bot;
   DrawList frame_list;
   FrameCosts costs;
+  constexpr double kMemoryReportSeconds = 10.0;
+  double next_memory_report = kMemoryReportSeconds;
   auto last = std::chrono::steady_clock::now();
   const auto start_wall = wall_clock_ms();
   for (uint64_t f = 1;; ++f) {
@@ -80,8 +85,11 @@ int run_desktop(Session& session) {
       rec->frame(rf);
     }
     const auto t0 = std::chrono::steady_clock::now();
+    marks.mark("input");
     app.frame(dt, wall);
+    marks.mark("game frame");
     engine.render(video.output_size(), frame_list);
+    marks.mark("draw list");
     // What the back end logs while drawing is not game state: it stays out of the trace.
     engine.trace().set_muted(true);
     video.present(frame_list);
@@ -96,11 +104,22 @@ int run_desktop(Session& session) {
         std::printf("first_frame_ms=%.1f rss_kb=%ld renderer=%s\n", ms_since_process_start(cpu_at_main, ms),
                     peak_rss_kb(), video.renderer_name().c_str());
         std::printf("resident at first frame: %s\n", video.resident_report().c_str());
+        std::printf("%s", marks.report(main_start, cpu_at_main).c_str());
+        std::printf("%s", smaps_report().c_str());
       }
     }
+    marks.finish();
+    if (o.bench && engine.clocks().unscaled_time >= next_memory_report) {
+      // Memory as the run goes on: it should level off once the painter's caches are full.
+      std::printf("memory at %.0f s: %s %s\n", next_memory_report, memory_report().c_str(),
+                  video.resident_report().c_str());
+      std::fflush(stdout);
+      next_memory_report += kMemoryReportSeconds;
+    }
     if (f == 1) {
-      // Probing the sound device takes a while: the player sees the first frame first.
-      if (auto* mixer = dynamic_cast<SdlAudio*>(&app.audio())) mixer->open_device();
+      // Probing the sound device and the controllers takes a while: the player sees the first frame first.
+      app.audio().open_device();
+      video.start_controllers();
     }
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();
@@ -123,7 +142,7 @@ int run_desktop(Session& session) {
     costs.print("window_frame");
     std::printf("peak_rss_kb=%ld\n", peak_rss_kb());
     std::printf("resident at the end: %s\n", video.resident_report().c_str());
-    if (auto* mixer = dynamic_cast<SdlAudio*>(&app.audio()); mixer && mixer->active()) {
+    if (SdlAudio* mixer = app.mixer(); mixer != nullptr && mixer->active()) {
       const SdlAudio::Latency l = mixer->cue_latency();
       std::printf("cue_latency: cues=%d mean_ms=%.2f max_ms=%.2f buffer_frames=%d at %d Hz\n", l.samples, l.mean_ms,
                   l.max_ms, SdlAudio::kBufferFrames, SdlAudio::kFrequency);

@@ -34,11 +34,13 @@ GameApp::~GameApp() {
   game_.reset();
   framework_.reset();
   engine_.reset();
+  mixer_ = nullptr;
   audio_.reset();
   if (store_) store_->close();
 }
 
 bool GameApp::open(const std::string& package_path, const std::string& data_dir, std::string& error) {
+  marks_.mark("options, data dir, log");
   auto pkg = PackageIndex::open(files_, package_path);
   if (!pkg.ok()) {
     error = "cannot read the game package " + package_path + ": " + pkg.error().describe();
@@ -46,15 +48,20 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   }
   package_.emplace(std::move(pkg).value());
   resources_ = std::make_unique<PackageResourceSource>(*package_, log_);
+  marks_.mark("package index");
   store_ = std::make_unique<SqliteKvStore>(data_dir, log_);
+  marks_.mark("store open");
   if (options_.headless) {
     audio_ = std::make_unique<NullAudio>();
   } else {
     // The device is opened after the first frame is on screen (the desktop loop asks for it).
-    audio_ = std::make_unique<SdlAudio>(*resources_, log_, false);
+    auto mixer = std::make_unique<SdlAudio>(*resources_, log_, false);
+    mixer_ = mixer.get();
+    audio_ = std::move(mixer);
   }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
+  marks_.mark("audio, engine");
   // The framework before the game: the game's ad side pauses through it and reports to its trackers.
   network_ = make_network();
   FrameworkServices fw;
@@ -75,6 +82,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.request_quit = [this] { request_quit(); };
   const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
   fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
+  marks_.mark("network, settings");
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
   fw.ad_manager_init = [this] {
     game_->ad_manager().Init();
@@ -82,6 +90,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   };
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
   framework_ = std::make_unique<FrameworkBoot>(fw);
+  marks_.mark("framework built");
   GameServices services;
   services.engine = engine_.get();
   services.store = store_.get();
@@ -93,6 +102,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
   services.trackers = &framework_->devices().trackers().GetPlugin();
   game_ = std::make_unique<GameContext>(services);
+  marks_.mark("game built");
   return true;
 }
 
@@ -170,11 +180,15 @@ bool GameApp::start(SizeI screen, std::string& error) {
     error = "the opening screen asked for the unknown screen \"" + next + "\"";
     return false;
   }
+  marks_.mark("opening screen");
   if (!game_->load_game_screen(error)) return false;
   apply_anchors();
+  marks_.mark("game screen layouts");
   // The framework root first, then the round, in the same frame.
   framework_->start();
+  marks_.mark("framework start");
   game_->start(screen);
+  marks_.mark("round start");
   return true;
 }
 

@@ -14,6 +14,11 @@
 #include "game/game_context.h"
 #include "platform/null/null_backends.h"
 #include "platform/posix/posix_files.h"
+#include "platform/sdl/sdl_start_marks.h"
+
+namespace zentrip {
+class SdlAudio;
+}
 
 namespace zentrip::app {
 
@@ -48,9 +53,13 @@ class GameApp {
   KvStore& store() { return *store_; }
   ResourceSource& resources() { return *resources_; }
   Audio& audio() { return *audio_; }
+  // The window's mixer, for the bench's cue latency; null in headless runs.
+  SdlAudio* mixer() { return mixer_; }
   void route_haptics(Haptics* target) { haptics_.route_to(target); }
   Network& network() { return *network_; }
   FrameworkBoot& framework() { return *framework_; }
+  // Start-up steps on the steady clock, for the bench's breakdown (they never reach the trace).
+  StartMarks& start_marks() { return marks_; }
 
  private:
   void apply_anchors();
@@ -58,12 +67,15 @@ class GameApp {
 
   const Options& options_;
   Log& log_;
-  PosixFileSystem files_;
+  // Read with pread, not mapped: a read fault maps the pages around it too, so a mapped package was
+  // 1.8 MB resident at the first frame for the few entries read; pread costs only what is read.
+  PosixFileSystem files_{false};
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
   std::unique_ptr<KvStore> store_;
   // The window plays through the mixer; headless runs stay silent (the players still trace).
   std::unique_ptr<Audio> audio_;
+  SdlAudio* mixer_ = nullptr;
   // Silent until the window binds its controllers (headless runs stay silent).
   RoutedHaptics haptics_;
   std::unique_ptr<Engine> engine_;
@@ -72,6 +84,7 @@ class GameApp {
   std::unique_ptr<FrameworkBoot> framework_;
   bool quit_requested_ = false;
   bool quit_done_ = false;
+  StartMarks marks_;
 };
 
 }  // namespace zentrip::app

@@ -15,6 +15,9 @@ class Audio {
   virtual void set_paused(bool paused) = 0;
   // The short system cue that stands in for a vibration where nothing can vibrate.
   virtual void play_system_sound() = 0;
+  // Opens the output device where that waits for the window's first frame (probing it takes a while);
+  // what was asked for until then plays now. Once; a no-op where there is no device to open.
+  virtual void open_device() = 0;
 };
 
 }  // namespace zentrip

@@ -24,6 +24,7 @@ class NullAudio : public Audio {
   void stop_tracks() override { playing = 0; }
   void set_paused(bool p) override { paused = p; }
   void play_system_sound() override { system_sounds += 1; }
+  void open_device() override {}
 
   uint64_t cues_played() const { return cues_played_; }
   // The last min(cues_played(), kRecentCues) cues, oldest first.

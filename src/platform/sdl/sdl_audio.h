@@ -41,8 +41,7 @@ class SdlAudio : public Audio {
   void set_paused(bool paused) override;
   void play_system_sound() override;
 
-  // Opens the device (once); what was asked for while it waited starts now.
-  void open_device();
+  void open_device() override;
   // False when no device could be opened (then everything is silent).
   bool active() const { return open_; }
   // The mixer channel the latest cue went to, or -1 if it did not play.

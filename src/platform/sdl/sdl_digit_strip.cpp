@@ -1,11 +1,10 @@
-// Building a digit strip: each glyph rendered as SDL_ttf renders a one-character line (same shaping
-// settings as a label's digits), copied side by side into one surface, uploaded once.
+// Building a digit strip: the face's metrics up front, then each glyph rendered as SDL_ttf renders a
+// one-character line (same shaping settings as a label's digits) when a counter first shows it.
 #include "platform/sdl/sdl_digit_strip.h"
 
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/sdl/sdl_script.h"
 
@@ -14,45 +13,19 @@ namespace {
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 
-// One row of glyph surfaces copied into one texture; `rects` gets each one's place (w = 0 for none).
-TexturePtr pack(SDL_Renderer* renderer, const std::vector<SurfacePtr>& glyphs, std::vector<SDL_Rect>& rects,
-                std::size_t& bytes) {
-  int w = 0;
-  int h = 1;
-  for (const SurfacePtr& g : glyphs) {
-    if (!g) continue;
-    w += g->w;
-    h = std::max(h, g->h);
-  }
-  rects.assign(glyphs.size(), SDL_Rect{});
-  if (w == 0) return nullptr;
-  SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!strip) return nullptr;
-  SDL_FillRect(strip.get(), nullptr, 0);
-  int x = 0;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    SDL_Surface* g = glyphs[i].get();
-    if (g == nullptr) continue;
-    SDL_Rect at{x, 0, g->w, g->h};
-    SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(g, nullptr, strip.get(), &at);
-    rects[i] = SDL_Rect{x, 0, g->w, g->h};
-    x += g->w;
-  }
-  TexturePtr tex(SDL_CreateTextureFromSurface(renderer, strip.get()));
+SurfacePtr render_one(TTF_Font* font, char32_t cp) {
+  TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, script_tag(Script::Common).c_str());
+  return SurfacePtr(TTF_RenderGlyph32_Blended(font, cp, kWhite));
+}
+
+TexturePtr upload(SDL_Renderer* renderer, SDL_Surface* s, std::size_t& bytes) {
+  TexturePtr tex(SDL_CreateTextureFromSurface(renderer, s));
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeNearest);
-  bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  bytes += static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4;
   return tex;
-}
-
-std::vector<SurfacePtr> render_all(TTF_Font* font) {
-  TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(font, script_tag(Script::Common).c_str());
-  std::vector<SurfacePtr> out;
-  for (const char32_t cp : DigitStrip::kChars) out.emplace_back(TTF_RenderGlyph32_Blended(font, cp, kWhite));
-  return out;
 }
 
 }  // namespace
@@ -66,42 +39,49 @@ bool DigitStrip::holds(std::u32string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t cp) { return index_of(cp) >= 0; });
 }
 
-bool DigitStrip::build(SDL_Renderer* renderer, SdlFonts& fonts, int size_px, bool outlined, int outline_px) {
+bool DigitStrip::build(SdlFonts& fonts, int size_px, bool outlined, int outline_px) {
   // A character the primary face lacks would come from a fallback face in the general layout.
   for (const char32_t cp : kChars) {
     if (!fonts.provides(0, cp, size_px)) return false;
   }
   TTF_Font* font = fonts.font(0, size_px);
   if (font == nullptr) return false;
+  size_px_ = size_px;
+  outlined_ = outlined;
+  outline_px_ = outline_px;
   ascent_ = TTF_FontAscent(font);
+  // A one-glyph line is as tall as the face; each glyph starts at its own pen position.
   height_ = TTF_FontHeight(font);
   for (std::size_t i = 0; i < kChars.size(); ++i) {
     int advance = 0;
     if (TTF_GlyphMetrics32(font, kChars[i], nullptr, nullptr, nullptr, nullptr, &advance) != 0) return false;
     glyphs_[i].advance = advance;
   }
-  const std::vector<SurfacePtr> fills = render_all(font);
-  std::vector<SDL_Rect> rects;
-  fill_ = pack(renderer, fills, rects, bytes_);
-  if (!fill_) return false;
-  for (std::size_t i = 0; i < kChars.size(); ++i) glyphs_[i].fill = rects[i];
-  // A one-glyph line is as tall as the face; each glyph starts at its own pen position.
-  for (const SurfacePtr& s : fills) {
-    if (s) height_ = s->h;
-  }
-  if (!outlined) return true;
-  TTF_Font* stroked = fonts.font(0, size_px, outline_px);
-  if (stroked == nullptr) return true;
-  const std::vector<SurfacePtr> outlines = render_all(stroked);
-  outline_ = pack(renderer, outlines, rects, bytes_);
-  for (std::size_t i = 0; i < kChars.size(); ++i) {
-    glyphs_[i].outline = rects[i];
-    if (fills[i] && outlines[i]) {
-      // As a label's outline: the stroked glyphs centred on the fill.
-      glyphs_[i].outline_offset = {-(outlines[i]->w - fills[i]->w) / 2, -(outlines[i]->h - fills[i]->h) / 2};
-    }
-  }
+  usable_ = true;
   return true;
+}
+
+const DigitStrip::Glyph& DigitStrip::glyph(SDL_Renderer* renderer, SdlFonts& fonts, int index) {
+  Glyph& g = glyphs_[static_cast<std::size_t>(index)];
+  if (g.made || !usable_) return g;
+  g.made = true;
+  const char32_t cp = kChars[static_cast<std::size_t>(index)];
+  TTF_Font* font = fonts.font(0, size_px_);
+  if (font == nullptr) return g;
+  const SurfacePtr fill = render_one(font, cp);
+  if (!fill) return g;
+  g.fill_rect = SDL_Rect{0, 0, fill->w, fill->h};
+  g.fill = upload(renderer, fill.get(), bytes_);
+  if (!outlined_) return g;
+  TTF_Font* stroked = fonts.font(0, size_px_, outline_px_);
+  if (stroked == nullptr) return g;
+  const SurfacePtr outline = render_one(stroked, cp);
+  if (!outline) return g;
+  g.outline_rect = SDL_Rect{0, 0, outline->w, outline->h};
+  // As a label's outline: the stroked glyph centred on the fill.
+  g.outline_offset = {-(outline->w - fill->w) / 2, -(outline->h - fill->h) / 2};
+  g.outline = upload(renderer, outline.get(), bytes_);
+  return g;
 }
 
 }  // namespace zentrip

@@ -2,6 +2,8 @@
 // and memoised glyph coverage so a steady frame asks FreeType nothing.
 #include "platform/sdl/sdl_fonts.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -14,11 +16,33 @@ constexpr int kDpi = 72;  // at 72 dpi a point is a pixel
 
 uint64_t glyph_key(int face, char32_t cp) { return (static_cast<uint64_t>(face) << 32) | cp; }
 
+// Where Debian's font packages put each family: checked first, because loading fontconfig's
+// configuration costs the first frame several milliseconds. A file that is missing or names another
+// family sends the lookup to fontconfig.
+struct KnownFile {
+  std::string_view family;
+  const char* file;
+  int index;
+};
+constexpr KnownFile kDebianFiles[] = {
+    {"Noto Sans", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
+    {"Noto Sans Math", "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf", 0},
+    {"Noto Sans Symbols2", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf", 0},
+    {"Noto Sans CJK SC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
+    {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0},
+    {"Noto Sans Hebrew", "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf", 0},
+    {"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0},
+    {"Noto Sans Devanagari", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0},
+};
+
 }  // namespace
 
 std::vector<std::string> default_font_families() {
-  return {"Noto Sans",      "Noto Sans CJK SC",     "Noto Sans Arabic", "Noto Sans Hebrew",
-          "Noto Sans Thai", "Noto Sans Devanagari", "sans-serif"};
+  // Math and Symbols2 before CJK: they have the arrows, minus sign and triangles the layouts use, which
+  // the primary lacks, at a thirtieth of the CJK face's size (all three in fonts-noto-core).
+  return {"Noto Sans",        "Noto Sans Math",   "Noto Sans Symbols2", "Noto Sans CJK SC",
+          "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Thai",     "Noto Sans Devanagari",
+          "sans-serif"};
 }
 
 SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log) {
@@ -44,7 +68,11 @@ int SdlFonts::resolved_count() const {
 
 bool SdlFonts::find_with_fontconfig(Face& face) {
   // Loading the configuration scans fontconfig's cache (a few ms): done once, on the first text.
-  if (config_ == nullptr) config_ = FcInitLoadConfigAndFonts();
+  if (config_ == nullptr) {
+    if (marks_ != nullptr) marks_->mark("text: before fontconfig");
+    config_ = FcInitLoadConfigAndFonts();
+    if (marks_ != nullptr) marks_->mark("text: fontconfig loaded");
+  }
   if (config_ == nullptr) return false;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.family.c_str()));
   if (pattern == nullptr) return false;
@@ -62,7 +90,25 @@ bool SdlFonts::find_with_fontconfig(Face& face) {
     if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
   }
   FcPatternDestroy(match);
+  if (marks_ != nullptr) marks_->mark("text: matched " + face.family);
   return found;
+}
+
+bool SdlFonts::open_known_file(Face& face) {
+  const auto known = std::find_if(std::begin(kDebianFiles), std::end(kDebianFiles),
+                                  [&](const KnownFile& k) { return k.family == face.family; });
+  if (known == std::end(kDebianFiles) || ::access(known->file, R_OK) != 0) return false;
+  FontPtr font(TTF_OpenFontIndexDPI(known->file, 16, known->index, kDpi, kDpi));
+  const char* family = font ? TTF_FontFaceFamilyName(font.get()) : nullptr;
+  if (family == nullptr || face.family != family) return false;
+  face.file = known->file;
+  face.index = known->index;
+  face.font = std::move(font);
+  face.size_px = 16;
+  face.outline_px = 0;
+  ++opened_;
+  if (marks_ != nullptr) marks_->mark("text: opened " + face.family);
+  return true;
 }
 
 bool SdlFonts::resolve(int face_index) {
@@ -70,7 +116,7 @@ bool SdlFonts::resolve(int face_index) {
   if (face.resolved) return face.usable;
   face.resolved = true;
   if (!ttf_ready_) return false;
-  if (!find_with_fontconfig(face)) {
+  if (!open_known_file(face) && !find_with_fontconfig(face)) {
     log_.warning("text: no font for family '" + face.family + "'");
     return false;
   }
@@ -98,6 +144,7 @@ TTF_Font* SdlFonts::font(int face, int size_px, int outline_px) {
       return nullptr;
     }
     ++opened_;
+    if (marks_ != nullptr) marks_->mark("text: opened " + f.family);
     f.size_px = size_px;
     f.outline_px = 0;
   }

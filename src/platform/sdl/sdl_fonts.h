@@ -1,5 +1,5 @@
-// The font fallback chain: Debian's Noto families found through fontconfig, each opened once on first
-// use and sized per use. Shared by every renderer, since fonts do not belong to one.
+// The font fallback chain: Debian's Noto families at their package paths or found through fontconfig,
+// each opened once on first use and sized per use. Shared by every renderer, since fonts do not belong to one.
 #pragma once
 
 #include <SDL2/SDL_ttf.h>
@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_start_marks.h"
 #include "platform/sdl/sdl_text_layout.h"
 
 namespace zentrip {
@@ -38,6 +39,8 @@ class SdlFonts : public GlyphCoverage {
   int resolved_count() const;
   // How many font files have been opened so far (one face each).
   int opened_count() const { return opened_; }
+  // Where fontconfig's start and each lookup and open are marked while the window starts.
+  void set_start_marks(StartMarks* marks) { marks_ = marks; }
 
  private:
   struct Face {
@@ -51,6 +54,7 @@ class SdlFonts : public GlyphCoverage {
     int outline_px = 0;
   };
   bool resolve(int face);
+  bool open_known_file(Face& face);
   bool find_with_fontconfig(Face& face);
   void report_missing(char32_t cp);
 
@@ -59,6 +63,7 @@ class SdlFonts : public GlyphCoverage {
   FcConfig* config_ = nullptr;
   std::vector<Face> faces_;
   int opened_ = 0;
+  StartMarks* marks_ = nullptr;
   std::unordered_map<char32_t, int> first_face_;       // coverage does not depend on size
   std::unordered_map<uint64_t, bool> face_has_glyph_;  // (face, cp)
   std::unordered_set<Script> missing_scripts_;         // logged once each

@@ -43,6 +43,20 @@ class LruCache {
     return std::get<1>(items_.front());
   }
 
+  // An entry's cost changed (it grew in use): the least recent others make room, as after an insert.
+  void recost(const Key& key, std::size_t cost) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return;
+    used_ = used_ - std::get<2>(*it->second) + cost;
+    std::get<2>(*it->second) = cost;
+    items_.splice(items_.begin(), items_, it->second);
+    while (used_ > budget_ && items_.size() > 1) {
+      used_ -= std::get<2>(items_.back());
+      index_.erase(std::get<0>(items_.back()));
+      items_.pop_back();
+    }
+  }
+
   std::size_t size() const { return items_.size(); }
   std::size_t used() const { return used_; }
   void clear() {

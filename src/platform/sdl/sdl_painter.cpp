@@ -18,14 +18,17 @@ void SdlPainter::draw(const DrawList& frame) {
     SDL_RenderClear(renderer_);
   }
   world_.draw(frame);
+  if (marks_ != nullptr) marks_->mark("paint: world layer");
   for (const DrawCommand& cmd : frame.commands) {
     std::visit(
-        [this](const auto& c) {
+        [this, &frame](const auto& c) {
           using T = std::decay_t<decltype(c)>;
           if constexpr (std::is_same_v<T, DrawSprite>) sprites_.sprite(c);
           if constexpr (std::is_same_v<T, DrawFill>) sprites_.fill(c);
           if constexpr (std::is_same_v<T, DrawClip>) sprites_.clip(c);
-          if constexpr (std::is_same_v<T, DrawText>) text_.draw(c);
+          if constexpr (std::is_same_v<T, DrawText>) {
+            if (SdlText::may_show(c, frame.output)) text_.draw(c);
+          }
         },
         cmd);
   }

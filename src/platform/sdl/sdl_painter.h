@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_sprite_pass.h"
+#include "platform/sdl/sdl_start_marks.h"
 #include "platform/sdl/sdl_text.h"
 #include "platform/sdl/sdl_world_layer.h"
 
@@ -26,12 +27,15 @@ class SdlPainter {
   SDL_Texture* texture(const std::string& path) { return sprites_.texture(path); }
   const SdlText& text() const { return text_; }
   const SdlSpritePass& sprites() const { return sprites_; }
+  const SdlWorldLayer& world() const { return world_; }
+  void set_start_marks(StartMarks* marks) { marks_ = marks; }
 
  private:
   SDL_Renderer* renderer_;
   SdlSpritePass sprites_;
   SdlText text_;
   SdlWorldLayer world_;
+  StartMarks* marks_ = nullptr;
 };
 
 }  // namespace zentrip

@@ -20,8 +20,9 @@ namespace zentrip {
 class SdlSpritePass {
  public:
   // Pixel bytes of the pre-scaled copies: the HUD's sprites at one window size take under 1 MB, a
-  // results panel about as much again.
-  static constexpr std::size_t kDefaultScaledBudgetBytes = std::size_t{2} << 20;
+  // results panel a little less; what a panel hides is stretched again when it shows (on its second
+  // frame), so the cache is full in the first rounds and memory level after.
+  static constexpr std::size_t kDefaultScaledBudgetBytes = std::size_t{3} << 19;
 
   SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log,
                 std::size_t scaled_budget_bytes = kDefaultScaledBudgetBytes);

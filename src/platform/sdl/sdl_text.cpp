@@ -119,29 +119,29 @@ SdlText::Block SdlText::build(const DrawText& text) {
   return block;
 }
 
+int SdlText::strip_key(int size_px, bool outlined) { return size_px * 2 + (outlined ? 1 : 0); }
+
 DigitStrip* SdlText::strip(int size_px, bool outlined) {
-  const int key = size_px * 2 + (outlined ? 1 : 0);
-  if (DigitStrip* hit = strips_.find(key)) return hit;
+  const int key = strip_key(size_px, outlined);
+  if (DigitStrip* hit = strips_.find(key)) return hit->usable() ? hit : nullptr;
   DigitStrip made;
-  // A size the primary face cannot serve is remembered as an empty strip, so it is not retried.
-  const bool ok = made.build(renderer_, fonts_, size_px, outlined, kOutlinePx);
-  if (!ok) made = DigitStrip{};
+  // A size the primary face cannot serve is remembered as an unusable strip, so it is not retried.
+  if (!made.build(fonts_, size_px, outlined, kOutlinePx)) made = DigitStrip{};
   ++strips_built_;
-  const std::size_t bytes = std::max<std::size_t>(made.bytes(), 1);
-  DigitStrip& kept = strips_.insert(key, std::move(made), bytes);
-  return kept.fill() != nullptr ? &kept : nullptr;
+  DigitStrip& kept = strips_.insert(key, std::move(made), 1);
+  return kept.usable() ? &kept : nullptr;
 }
 
 bool SdlText::draw_numeric(const DrawText& text) {
   struct Glyph {
-    const DigitStrip* strip;
+    DigitStrip* strip;
     int index;
     std::size_t run;
     int x;
   };
   struct NumLine {
     std::vector<Glyph> glyphs;
-    std::vector<const DigitStrip*> strips;  // of every run on the line, empty ones too
+    std::vector<DigitStrip*> strips;  // of every run on the line, empty ones too
     int width = 0;
     int height = 0;
     int baseline = 0;
@@ -151,13 +151,13 @@ bool SdlText::draw_numeric(const DrawText& text) {
   for (std::size_t r = 0; r < text.runs.size(); ++r) {
     const std::u32string cps = decode_utf8(text.runs[r].text);
     if (!DigitStrip::holds(cps)) return false;
-    const DigitStrip* s = strip(text_size_px(text.runs[r].size_px), outlined);
+    DigitStrip* s = strip(text_size_px(text.runs[r].size_px), outlined);
     if (s == nullptr) return false;
     lines.back().strips.push_back(s);
     for (const char32_t cp : cps) {
       const int i = DigitStrip::index_of(cp);
       lines.back().glyphs.push_back(Glyph{s, i, r, lines.back().width});
-      lines.back().width += s->glyph(i).advance;
+      lines.back().width += s->advance(i);
     }
     if (text.runs[r].line_break_after) lines.emplace_back();
   }
@@ -183,9 +183,9 @@ bool SdlText::draw_numeric(const DrawText& text) {
       const float offset = text.align == TextAlign::Left ? 0.0f : text.align == TextAlign::Right ? slack : slack / 2;
       const auto x = static_cast<int>(std::lround(text.box.x + offset));
       for (const Glyph& g : line.glyphs) {
-        const DigitStrip::Glyph& m = g.strip->glyph(g.index);
-        SDL_Texture* tex = outline_pass ? g.strip->outline() : g.strip->fill();
-        const SDL_Rect& src = outline_pass ? m.outline : m.fill;
+        const DigitStrip::Glyph& m = g.strip->glyph(renderer_, fonts_, g.index);
+        SDL_Texture* tex = outline_pass ? m.outline.get() : m.fill.get();
+        const SDL_Rect& src = outline_pass ? m.outline_rect : m.fill_rect;
         if (tex == nullptr || src.w == 0) continue;
         const Color c = outline_pass ? text.outline : text.runs[g.run].color;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -205,7 +205,55 @@ bool SdlText::draw_numeric(const DrawText& text) {
       y += static_cast<int>(std::lround(static_cast<float>(line.height) * k));
     }
   }
+  // The glyphs drawn for the first time grew their strips: the cache counts them now, after the last
+  // use of the pointers above.
+  std::vector<std::pair<int, std::size_t>> costs;
+  for (const NumLine& line : lines) {
+    for (const Glyph& g : line.glyphs) {
+      costs.emplace_back(strip_key(text_size_px(text.runs[g.run].size_px), outlined),
+                         std::max<std::size_t>(g.strip->bytes(), 1));
+    }
+  }
+  for (const auto& [key, bytes] : costs) strips_.recost(key, bytes);
   return true;
+}
+
+bool SdlText::may_show(const DrawText& text, SizeI output) {
+  // No face's glyph reaches two ems across or a line two ems tall; an outline adds its width each side.
+  float width = 0.0f;
+  float line_width = 0.0f;
+  float height = 0.0f;
+  float line_height = 0.0f;
+  for (const TextRun& run : text.runs) {
+    const float em = static_cast<float>(text_size_px(run.size_px)) + 2.0f * kOutlinePx;
+    line_height = std::max(line_height, 2.0f * em);
+    for (const char c : run.text) {
+      if (c == '\n') {
+        width = std::max(width, line_width);
+        height += line_height;
+        line_width = 0.0f;
+      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        line_width += 2.0f * em;  // one per code point, not per byte
+      }
+    }
+    if (run.line_break_after) {
+      width = std::max(width, line_width);
+      height += line_height;
+      line_width = 0.0f;
+    }
+  }
+  width = std::max(width, line_width);
+  height += line_height;
+  const float k = text.scale > 0.0f ? text.scale : 1.0f;
+  const float w = width * k;
+  const float h = height * k;
+  const RectF& b = text.box;
+  const float left = text.align == TextAlign::Left    ? b.x
+                     : text.align == TextAlign::Right ? b.x + b.w - w
+                                                      : b.x + (b.w - w) / 2;
+  const float top = b.y + (b.h - h) / 2;
+  return left < static_cast<float>(output.w) && left + w > 0.0f && top < static_cast<float>(output.h) &&
+         top + h > 0.0f;
 }
 
 void SdlText::draw(const DrawText& text) {

@@ -20,14 +20,18 @@ namespace zentrip {
 
 class SdlText {
  public:
-  // Pixel bytes of the cached blocks: a few times what the busiest screen (the results) shows at once,
-  // so the cache is full within the first rounds and memory stays level after.
-  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{3} << 20;
+  // Pixel bytes of the cached blocks: the menu, the HUD and the tutorial hold 0.9 MB and each round's
+  // results add about 0.2 MB of new text, so 1.5 MB keeps every screen's text and is full within the
+  // first 30 s, after which memory stays level.
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{3} << 19;
   static constexpr int kOutlinePx = 2;
 
   SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
 
   void draw(const DrawText& text);
+  // False when no glyph of the label can reach the `output` rectangle, by a bound on its laid-out size
+  // taken before any layout: such a label is not rasterised at all (one placed off-screen to slide in).
+  static bool may_show(const DrawText& text, SizeI output);
   // Blocks rasterised since start; a steady frame adds none.
   std::size_t blocks_built() const { return built_; }
   // Pixel bytes held by the cached blocks.
@@ -58,6 +62,7 @@ class SdlText {
   // Draws a label made only of digits and counter signs from strips; false when it is not one.
   bool draw_numeric(const DrawText& text);
   DigitStrip* strip(int size_px, bool outlined);
+  static int strip_key(int size_px, bool outlined);
   Block build(const DrawText& text);
   Line build_line(const TextLine& line, bool outlined);
   bool rasterise(const TextSegment& seg, bool outlined, Piece& piece, int& ascent);
@@ -69,7 +74,9 @@ class SdlText {
   const Log& log_;
   LruCache<std::string, Block> blocks_;
   std::size_t built_ = 0;
-  LruCache<int, DigitStrip> strips_{std::size_t{3} << 20};  // by size and outline; a 108 px strip is 1 MB
+  // By size and outline; each holds only the glyphs drawn so far (a 108 px digit with its outline is
+  // about 50 KB), so the countdown, the coins and the results fit with room to spare.
+  LruCache<int, DigitStrip> strips_{std::size_t{1} << 20};
   std::size_t strips_built_ = 0;
 };
 

@@ -8,6 +8,12 @@ namespace zentrip {
 
 SdlVideo::SdlVideo(const Log& log) : log_(log) {}
 
+namespace {
+void mark(StartMarks* marks, const char* step) {
+  if (marks != nullptr) marks->mark(step);
+}
+}  // namespace
+
 SdlVideo::~SdlVideo() { close(); }
 
 void SdlVideo::close() {
@@ -19,6 +25,7 @@ void SdlVideo::close() {
   if (controllers_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   controllers_started_ = false;
+  controllers_tried_ = false;
   video_started_ = false;
   resources_ = nullptr;
 }
@@ -30,25 +37,35 @@ bool SdlVideo::open(const VideoConfig& config, ResourceSource& resources) {
     return false;
   }
   video_started_ = true;
-  // Controllers are optional: a failure here costs the player nothing but the gamepad.
-  controllers_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!controllers_started_) log_.warning(std::string("input: no controller support: ") + SDL_GetError());
+  mark(marks_, "SDL video init");
 
   display_ = open_display(config, log_);
   if (!display_) {
     close();
     return false;
   }
+  mark(marks_, "window and renderer");
   resources_ = &resources;
   fonts_ = std::make_unique<SdlFonts>(log_);
+  fonts_->set_start_marks(marks_);
   input_ = std::make_unique<SdlInput>(log_);
   painter_ = std::make_unique<SdlPainter>(display_->renderer.get(), resources, *fonts_, log_);
+  painter_->set_start_marks(marks_);
   pacer_active_ = config.vsync && display_->name == "software";
   pacer_.set_refresh_hz(pacer_active_ ? refresh_hz() : 0);
   const SizeI out = output_size();
+  mark(marks_, "painter, fonts, input");
   log_.info("video: " + display_->name + " renderer, " + std::to_string(out.w) + "x" + std::to_string(out.h) +
             (config.vsync ? ", vsync" : ""));
   return true;
+}
+
+void SdlVideo::start_controllers() {
+  if (!video_started_ || controllers_tried_) return;
+  controllers_tried_ = true;
+  // Controllers are optional: a failure here costs the player nothing but the gamepad.
+  controllers_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_started_) log_.warning(std::string("input: no controller support: ") + SDL_GetError());
 }
 
 PointerSpace SdlVideo::pointer_space() const {
@@ -87,8 +104,10 @@ int SdlVideo::refresh_hz() const {
 void SdlVideo::present(const DrawList& frame) {
   if (!painter_) return;
   painter_->draw(frame);
+  mark(marks_, "paint");
   pacer_.wait();
   SDL_RenderPresent(display_->renderer.get());
+  mark(marks_, "present");
 }
 
 void SdlVideo::toggle_fullscreen() {
@@ -116,10 +135,16 @@ std::string SdlVideo::resident_report() const {
   if (!painter_) return "none";
   const SdlSpritePass& sprites = painter_->sprites();
   const SdlText& text = painter_->text();
+  const SdlWorldLayer& layer = painter_->world();
+  std::string world = " world_target_bytes=" + std::to_string(layer.target_bytes());
+  if (const SdlSpritePass* pass = layer.pass()) {
+    world += " world_art_bytes=" + std::to_string(pass->art_bytes()) +
+             " world_scaled_bytes=" + std::to_string(pass->scaled_bytes());
+  }
   return "art_bytes=" + std::to_string(sprites.art_bytes()) + " scaled_bytes=" + std::to_string(sprites.scaled_bytes()) +
          " scaled_built=" + std::to_string(sprites.scaled_built()) + " text_bytes=" + std::to_string(text.bytes_cached()) +
          " text_blocks_built=" + std::to_string(text.blocks_built()) + " strip_bytes=" + std::to_string(text.strip_bytes()) +
-         " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0);
+         " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0) + world;
 }
 
 std::string SdlVideo::renderer_name() const { return display_ ? display_->name : std::string("none"); }

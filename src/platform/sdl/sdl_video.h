@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_offscreen.h"
 #include "platform/sdl/sdl_pacer.h"
+#include "platform/sdl/sdl_start_marks.h"
 #include "platform/sdl/sdl_painter.h"
 #include "platform/video_input.h"
 
@@ -33,6 +34,11 @@ class SdlVideo : public VideoInput {
   std::string renderer_name() const override;
   // What the window's painter holds resident, in bytes: decoded art, pre-scaled copies, text, strips.
   std::string resident_report() const;
+  // Where the start-up steps of open() and the first present are marked (the bench's breakdown).
+  void set_start_marks(StartMarks* marks) { marks_ = marks; }
+  // Starts SDL's controller subsystem (once): controllers already plugged in arrive as hot-plug events.
+  // Not part of open(), so the first frame does not wait for the device scan.
+  void start_controllers();
   // The window's input devices (controllers rumble through them); null before open().
   SdlInput* input() { return input_.get(); }
 
@@ -44,6 +50,7 @@ class SdlVideo : public VideoInput {
   const Log& log_;
   bool video_started_ = false;
   bool controllers_started_ = false;
+  bool controllers_tried_ = false;
   // Members are torn down in reverse: screenshots, painter and input before the renderer and window,
   // fonts after every text texture is gone.
   std::unique_ptr<SdlFonts> fonts_;
@@ -54,6 +61,7 @@ class SdlVideo : public VideoInput {
   ResourceSource* resources_ = nullptr;
   PresentPacer pacer_;  // the software renderer's stand-in for vsync
   bool pacer_active_ = false;
+  StartMarks* marks_ = nullptr;
 };
 
 }  // namespace zentrip

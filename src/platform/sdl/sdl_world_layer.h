@@ -28,6 +28,17 @@ class SdlWorldLayer {
   // Whether the last draw covered the whole output, so the output needs no clear of its own.
   static bool covers_output(const DrawList& frame);
 
+  // The art-resolution pass (its decoded art and stretched copies); null before the first world frame.
+  const SdlSpritePass* pass() const { return pass_.get(); }
+  // Pixel bytes of the world target and its copy of the unchanged layers.
+  std::size_t target_bytes() const {
+    std::size_t bytes = 0;
+    for (const SDL_Surface* s : {surface_.get(), base_.get()}) {
+      if (s != nullptr) bytes += static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
+    }
+    return bytes;
+  }
+
  private:
   bool prepare(SizeI size);
   void render_world(const std::vector<DrawCommand>& commands, Color clear);

@@ -22,6 +22,7 @@ class CallLog : public Audio {
   void stop_tracks() override { calls.push_back("stop"); }
   void set_paused(bool) override {}
   void play_system_sound() override {}
+  void open_device() override {}
   std::vector<std::string> calls;
 };
 

@@ -142,9 +142,9 @@ TEST(NotoChain, EveryScriptFindsAFaceWithItsGlyphsLazily) {
   EXPECT_EQ(fonts.resolved_count(), 0) << "nothing is looked up before the first text";
   const ScriptSample samples[] = {{"Язык", Script::Cyrillic, false, false, 1},
                                   {"Việt", Script::Latin, false, false, 1},
-                                  {"最高分", Script::Han, false, true, 2},
-                                  {"한국어", Script::Hangul, false, true, 2},
-                                  {"لعبة", Script::Arabic, true, true, 3}};
+                                  {"最高分", Script::Han, false, true, 4},
+                                  {"한국어", Script::Hangul, false, true, 4},
+                                  {"لعبة", Script::Arabic, true, true, 5}};
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.text);
     const auto lines = layout_text(runs({TextRun{sample.text, 20, {}, false}}), fonts);
