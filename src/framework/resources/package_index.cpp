@@ -16,103 +16,8 @@ namespace {
 
 constexpr uint16_t kEncryptedFlag = 0x0001;
 
-// Entry indexes in the order of the names without their extensions, equal stems in entry order.
-std::vector<size_t> sort_by_stem(const std::vector<PackageEntry>& entries) {
-  std::vector<std::string_view> stems;
-  stems.reserve(entries.size());
-  for (const PackageEntry& entry : entries) stems.push_back(drop_extension(entry.name));
-  return sort_ignoring_case(stems).order;
-}
-
-// Every file entry in index order, each name copied once into names, and by_stem as PackageIndex keeps
-// it. The walk collects and checks the order; the local headers are then read in one tight pass, and the
-// entries checked in index order, so failures come in the order a record-by-record build meets them.
-Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<PackageEntry>& entries,
-                             std::vector<size_t>& by_stem) {
-  Result<CentralDirectoryReader> opened = CentralDirectoryReader::open(file);
-  if (!opened) return opened.error();
-  CentralDirectoryReader& reader = opened.value();
-  names.reserve(reader.name_bytes_hint());
-  std::vector<PackageEntry> found;     // data_offset holds the local header's offset for now
-  std::vector<uint64_t> data_offsets;  // parallel to found
-  found.reserve(reader.capacity_hint());
-  data_offsets.reserve(reader.capacity_hint());
-  IgnoreCaseRun run;
-  bool stems_in_order = true;
-  std::string_view previous_stem;
-  ZipCentralDirectoryEntry record;
-  while (reader.next(record)) {
-    if (IsDirectoryEntry(record.filename)) continue;
-    const NameView name = names.add(record.filename);
-    run.add(name);
-    const std::string_view stem = drop_extension(name);
-    if (stems_in_order && run.in_order() && !found.empty()) {
-      // Names in order that first differ inside both stems have their stems in the same order.
-      const size_t differ = run.last_difference();
-      if (differ >= previous_stem.size() || differ >= stem.size()) {
-        stems_in_order = compare_ignore_case(previous_stem, stem) <= 0;
-      }
-    }
-    previous_stem = stem;
-    data_offsets.push_back(record.relative_offset_of_local_header);
-    found.push_back(PackageEntry{name, record.uncompressed_size, record.compressed_size, record.crc32,
-                                 record.relative_offset_of_local_header, record.compression_method,
-                                 record.general_purpose_bit_flag});
-  }
-  const Result<uint64_t> walked = reader.finish();
-
-  std::vector<size_t> order;  // empty: the directory's own order
-  std::optional<size_t> first_duplicate = run.first_duplicate();
-  if (!run.in_order()) {
-    std::vector<std::string_view> found_names;
-    found_names.reserve(found.size());
-    for (const PackageEntry& entry : found) found_names.push_back(entry.name);
-    IgnoreCaseOrder sorted = sort_ignoring_case(found_names);
-    order = std::move(sorted.order);
-    first_duplicate = sorted.first_duplicate;
-  }
-  if (first_duplicate) {
-    return make_error(ErrorKind::ZipArchive, "Paths duplicate! " + found[*first_duplicate].name);
-  }
-  if (!walked) return walked.error();
-
-  LocalHeaderReader local_headers(file);
-  local_headers.resolve_mapped(data_offsets);
-  if (order.empty()) {
-    entries = std::move(found);
-  } else {
-    entries.reserve(found.size());
-    for (const size_t i : order) entries.push_back(found[i]);
-  }
-  const uint64_t file_size = file.size();
-  for (size_t k = 0; k < entries.size(); ++k) {
-    PackageEntry& entry = entries[k];
-    uint64_t data = data_offsets[order.empty() ? k : order[k]];
-    if (data == LocalHeaderReader::kUnresolved) {
-      Result<uint64_t> read = local_headers.data_offset(entry.data_offset);
-      if (!read) return read.error();
-      data = read.value();
-    }
-    entry.data_offset = data;
-    if (entry.compressed_size > file_size - entry.data_offset) {
-      return make_error(ErrorKind::ZipArchive, "Entry data runs past the end of the file: " + entry.name);
-    }
-  }
-
-  // A package sorted by name is nearly always sorted by stem too; then no second order is kept.
-  if (!order.empty()) {
-    IgnoreCaseRun stems;
-    for (const PackageEntry& entry : entries) stems.add(drop_extension(entry.name));
-    stems_in_order = stems.in_order();
-  }
-  by_stem.clear();
-  if (!stems_in_order) by_stem = sort_by_stem(entries);
-  return {};
-}
-
-}  // namespace
-
-std::string_view drop_extension(std::string_view name) {
+// drop_extension(), inlined into the walk.
+[[gnu::always_inline]] inline std::string_view stem_of(std::string_view name) {
   // The last '.' or '/' decides: an extension is a dot after the last slash, not the file name's first byte.
   size_t end = name.size();
   size_t last = std::string_view::npos;
@@ -133,6 +38,114 @@ std::string_view drop_extension(std::string_view name) {
   if (last == std::string_view::npos || name[last] == '/') return name;
   return last == 0 || name[last - 1] == '/' ? name : name.substr(0, last);
 }
+
+// Entry indexes in the order of the names without their extensions, equal stems in entry order.
+std::vector<size_t> sort_by_stem(const std::vector<PackageEntry>& entries) {
+  std::vector<std::string_view> stems;
+  stems.reserve(entries.size());
+  for (const PackageEntry& entry : entries) stems.push_back(stem_of(entry.name));
+  return sort_ignoring_case(stems).order;
+}
+
+// Every file entry in index order, each name copied once into names, and by_stem as PackageIndex keeps
+// it. One walk collects, checks the order and reads each local header through the mapping; what it could
+// not settle is checked again in index order, so failures come in the order a record-by-record build
+// meets them.
+Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<PackageEntry>& entries,
+                             std::vector<size_t>& by_stem) {
+  Result<CentralDirectoryReader> opened = CentralDirectoryReader::open(file);
+  if (!opened) return opened.error();
+  CentralDirectoryReader& reader = opened.value();
+  names.reserve(reader.name_bytes_hint());
+  std::vector<PackageEntry> found;
+  found.reserve(reader.capacity_hint());
+  // Walk positions whose data_offset still holds the local header's offset: a header the mapping could
+  // not settle (damaged, or no mapping at all). In walk order, so sorted.
+  std::vector<size_t> unresolved;
+  bool runs_past_end = false;
+  LocalHeaderReader local_headers(file);
+  const uint64_t file_size = local_headers.file_size();
+  IgnoreCaseRun run;
+  bool stems_in_order = true;
+  std::string_view previous_stem;
+  ZipCentralDirectoryEntry record;
+  while (reader.next(record)) {
+    // The checks read the name where the walk found it: the copy was only just written, and loads that
+    // straddle its stores would stall on every entry.
+    const std::string_view source = record.filename;
+    if (IsDirectoryEntry(source)) continue;
+    run.add(source);
+    const std::string_view stem = stem_of(source);
+    if (stems_in_order && run.in_order() && !found.empty()) {
+      // Names in order that first differ inside both stems have their stems in the same order.
+      const size_t differ = run.last_difference();
+      if (differ >= previous_stem.size() || differ >= stem.size()) {
+        stems_in_order = compare_ignore_case(previous_stem, stem) <= 0;
+      }
+    }
+    previous_stem = stem;
+    uint64_t data = local_headers.resolve_mapped(record.relative_offset_of_local_header);
+    if (data == LocalHeaderReader::kUnresolved) {
+      unresolved.push_back(found.size());
+      data = record.relative_offset_of_local_header;
+    } else if (record.compressed_size > file_size - data) {
+      runs_past_end = true;
+    }
+    found.push_back(PackageEntry{names.add(source), record.uncompressed_size, record.compressed_size,
+                                 record.crc32, data, record.compression_method,
+                                 record.general_purpose_bit_flag});
+  }
+  const Result<uint64_t> walked = reader.finish();
+
+  std::vector<size_t> order;  // empty: the directory's own order
+  std::optional<size_t> first_duplicate = run.first_duplicate();
+  if (!run.in_order()) {
+    std::vector<std::string_view> found_names;
+    found_names.reserve(found.size());
+    for (const PackageEntry& entry : found) found_names.push_back(entry.name);
+    IgnoreCaseOrder sorted = sort_ignoring_case(found_names);
+    order = std::move(sorted.order);
+    first_duplicate = sorted.first_duplicate;
+  }
+  if (first_duplicate) {
+    return make_error(ErrorKind::ZipArchive, "Paths duplicate! " + found[*first_duplicate].name);
+  }
+  if (!walked) return walked.error();
+
+  if (order.empty()) {
+    entries = std::move(found);
+  } else {
+    entries.reserve(found.size());
+    for (const size_t i : order) entries.push_back(found[i]);
+  }
+  if (!unresolved.empty() || runs_past_end) {
+    for (size_t k = 0; k < entries.size(); ++k) {
+      PackageEntry& entry = entries[k];
+      if (std::binary_search(unresolved.begin(), unresolved.end(), order.empty() ? k : order[k])) {
+        Result<uint64_t> read = local_headers.data_offset(entry.data_offset);
+        if (!read) return read.error();
+        entry.data_offset = read.value();
+      }
+      if (entry.compressed_size > file_size - entry.data_offset) {
+        return make_error(ErrorKind::ZipArchive, "Entry data runs past the end of the file: " + entry.name);
+      }
+    }
+  }
+
+  // A package sorted by name is nearly always sorted by stem too; then no second order is kept.
+  if (!order.empty()) {
+    IgnoreCaseRun stems;
+    for (const PackageEntry& entry : entries) stems.add(stem_of(entry.name));
+    stems_in_order = stems.in_order();
+  }
+  by_stem.clear();
+  if (!stems_in_order) by_stem = sort_by_stem(entries);
+  return {};
+}
+
+}  // namespace
+
+std::string_view drop_extension(std::string_view name) { return stem_of(name); }
 
 PackageIndex::PackageIndex(std::unique_ptr<ReadableFile> file, std::string path)
     : file_(std::move(file)), path_(std::move(path)) {}

@@ -46,13 +46,41 @@ class CentralDirectoryReader {
   // The next record; false at the first signature that does not match, or at a record cut short.
   // header's views point into the directory, valid while this reader and the file live.
   bool next(ZipCentralDirectoryFileHeader& header);
-  // The same with only the fields the indexes keep, read straight from the record.
-  bool next(ZipCentralDirectoryEntry& entry);
+  // The same with only the fields the indexes keep, read straight from the record. Inline: the index
+  // builds call it once per record, and a plain record is a handful of loads.
+  bool next(ZipCentralDirectoryEntry& entry) {
+    constexpr size_t kFixed = ZipCentralDirectoryFileHeader::kFixedSize;
+    const size_t left = directory_.size() - at_;
+    const std::byte* record = directory_.data() + at_;
+    if (left < kFixed) return next_unusual(entry);
+    const uint32_t compressed_size = load_le32(record + 20);
+    const uint32_t uncompressed_size = load_le32(record + 24);
+    const uint32_t local_header_offset = load_le32(record + 42);
+    const uint16_t filename_length = load_le16(record + 28);
+    const size_t record_size = kFixed + filename_length + load_le16(record + 30) + load_le16(record + 32);
+    if (load_le32(record) != kZipCentralDirectoryFileHeaderSignature || left < record_size ||
+        compressed_size == 0xFFFFFFFFu || uncompressed_size == 0xFFFFFFFFu ||
+        local_header_offset == 0xFFFFFFFFu || load_le16(record + 34) == 0xFFFFu) {
+      return next_unusual(entry);
+    }
+    entry.filename = std::string_view(reinterpret_cast<const char*>(record + kFixed), filename_length);
+    entry.compressed_size = compressed_size;
+    entry.uncompressed_size = uncompressed_size;
+    entry.relative_offset_of_local_header = local_header_offset;
+    entry.crc32 = load_le32(record + 16);
+    entry.compression_method = load_le16(record + 10);
+    entry.general_purpose_bit_flag = load_le16(record + 8);
+    ++count_;
+    at_ += record_size;
+    return true;
+  }
   // Once next() gave false: the number of records, or why the walk failed.
   Result<uint64_t> finish() const;
 
  private:
   CentralDirectoryReader() = default;
+  // The end of the directory, a record cut short, or one with Zip64 values in its extra field.
+  bool next_unusual(ZipCentralDirectoryEntry& entry);
 
   std::vector<std::byte> copy_;  // the directory of a file that is not mapped
   std::span<const std::byte> directory_;
@@ -85,6 +113,21 @@ class LocalHeaderReader {
   // pass so that the reads of many headers overlap. An offset becomes kUnresolved when the header is
   // damaged or the file is not mapped; data_offset() on the original offset then gives the answer.
   void resolve_mapped(std::span<uint64_t> offsets) const;
+  // One header read in place: the data offset, or kUnresolved as above.
+  uint64_t resolve_mapped(uint64_t local_header_offset) const {
+    constexpr uint64_t kFixed = ZipLocalFileHeader::kFixedSize;
+    // The checks of data_offset(), with the header read in place.
+    if (mapped_ == nullptr || local_header_offset > size_ || size_ - local_header_offset < kFixed) {
+      return kUnresolved;
+    }
+    const std::byte* header = mapped_ + local_header_offset;
+    const uint64_t length = kFixed + load_le16(header + ZipLocalFileHeader::kNameLengthOffset) +
+                            load_le16(header + ZipLocalFileHeader::kNameLengthOffset + 2);
+    const bool sound = load_le32(header) == kZipLocalFileHeaderSignature && length <= size_ - local_header_offset;
+    return sound ? local_header_offset + length : kUnresolved;
+  }
+  bool mapped() const { return mapped_ != nullptr; }
+  uint64_t file_size() const { return size_; }
   Result<uint64_t> data_offset(uint64_t local_header_offset);
 
  private:
@@ -97,6 +140,6 @@ class LocalHeaderReader {
 bool IsStoredUncompressed(const ZipCentralDirectoryFileHeader& header);
 // Zip tools write folders as entries of their own whose names end in "/".
 bool IsDirectoryEntry(const ZipCentralDirectoryFileHeader& header);
-bool IsDirectoryEntry(std::string_view filename);
+inline bool IsDirectoryEntry(std::string_view filename) { return !filename.empty() && filename.back() == '/'; }
 
 }  // namespace zentrip
