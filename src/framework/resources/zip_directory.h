@@ -46,13 +46,49 @@ class CentralDirectoryReader {
   // The next record; false at the first signature that does not match, or at a record cut short.
   // header's views point into the directory, valid while this reader and the file live.
   bool next(ZipCentralDirectoryFileHeader& header);
-  // The same with only the fields the indexes keep, read straight from the record. Inline: the index
-  // builds call it once per record, and a plain record is a handful of loads.
+  // The same with only the fields the indexes keep, read straight from the record.
   bool next(ZipCentralDirectoryEntry& entry) {
+    const size_t size = parse_plain(directory_.data() + at_, directory_.size() - at_, entry);
+    if (size == 0) return next_unusual(entry);
+    ++count_;
+    at_ += size;
+    return true;
+  }
+  // visit(entry) for every record next() would give, in order. The cursor is kept in a local through the
+  // walk, where the stores the visitor makes (copies of names) cannot be taken to change it.
+  template <class Visit>
+  void walk(Visit&& visit) {
+    const std::byte* const base = directory_.data();
+    const size_t size = directory_.size();
+    size_t at = at_;
+    uint64_t count = count_;
+    while (true) {
+      ZipCentralDirectoryEntry entry;
+      if (const size_t record_size = parse_plain(base + at, size - at, entry); record_size != 0) {
+        at += record_size;
+        ++count;
+        visit(entry);
+        continue;
+      }
+      at_ = at;
+      count_ = count;
+      ZipCentralDirectoryEntry unusual;
+      if (!next_unusual(unusual)) return;
+      at = at_;
+      count = count_;
+      visit(unusual);
+    }
+  }
+  // Once next() gave false: the number of records, or why the walk failed.
+  Result<uint64_t> finish() const;
+
+ private:
+  CentralDirectoryReader() = default;
+  // A plain record (no Zip64 values, whole within `left` bytes) read into entry: its size, or 0 for
+  // anything else, which next_unusual() sorts out.
+  static size_t parse_plain(const std::byte* record, size_t left, ZipCentralDirectoryEntry& entry) {
     constexpr size_t kFixed = ZipCentralDirectoryFileHeader::kFixedSize;
-    const size_t left = directory_.size() - at_;
-    const std::byte* record = directory_.data() + at_;
-    if (left < kFixed) return next_unusual(entry);
+    if (left < kFixed) return 0;
     const uint32_t compressed_size = load_le32(record + 20);
     const uint32_t uncompressed_size = load_le32(record + 24);
     const uint32_t local_header_offset = load_le32(record + 42);
@@ -61,7 +97,7 @@ class CentralDirectoryReader {
     if (load_le32(record) != kZipCentralDirectoryFileHeaderSignature || left < record_size ||
         compressed_size == 0xFFFFFFFFu || uncompressed_size == 0xFFFFFFFFu ||
         local_header_offset == 0xFFFFFFFFu || load_le16(record + 34) == 0xFFFFu) {
-      return next_unusual(entry);
+      return 0;
     }
     entry.filename = std::string_view(reinterpret_cast<const char*>(record + kFixed), filename_length);
     entry.compressed_size = compressed_size;
@@ -70,15 +106,8 @@ class CentralDirectoryReader {
     entry.crc32 = load_le32(record + 16);
     entry.compression_method = load_le16(record + 10);
     entry.general_purpose_bit_flag = load_le16(record + 8);
-    ++count_;
-    at_ += record_size;
-    return true;
+    return record_size;
   }
-  // Once next() gave false: the number of records, or why the walk failed.
-  Result<uint64_t> finish() const;
-
- private:
-  CentralDirectoryReader() = default;
   // The end of the directory, a record cut short, or one with Zip64 values in its extra field.
   bool next_unusual(ZipCentralDirectoryEntry& entry);
 
@@ -115,19 +144,22 @@ class LocalHeaderReader {
   void resolve_mapped(std::span<uint64_t> offsets) const;
   // One header read in place: the data offset, or kUnresolved as above.
   uint64_t resolve_mapped(uint64_t local_header_offset) const {
+    return resolve_in(mapped_, size_, local_header_offset);
+  }
+  // The same over a mapping of `size` bytes (or none) that the caller holds, for a walk that keeps both
+  // in registers.
+  static uint64_t resolve_in(const std::byte* mapped, uint64_t size, uint64_t local_header_offset) {
     constexpr uint64_t kFixed = ZipLocalFileHeader::kFixedSize;
     // The checks of data_offset(), with the header read in place.
-    if (mapped_ == nullptr || local_header_offset > size_ || size_ - local_header_offset < kFixed) {
+    if (mapped == nullptr || local_header_offset > size || size - local_header_offset < kFixed) {
       return kUnresolved;
     }
-    const std::byte* header = mapped_ + local_header_offset;
+    const std::byte* header = mapped + local_header_offset;
     const uint64_t length = kFixed + load_le16(header + ZipLocalFileHeader::kNameLengthOffset) +
                             load_le16(header + ZipLocalFileHeader::kNameLengthOffset + 2);
-    const bool sound = load_le32(header) == kZipLocalFileHeaderSignature && length <= size_ - local_header_offset;
+    const bool sound = load_le32(header) == kZipLocalFileHeaderSignature && length <= size - local_header_offset;
     return sound ? local_header_offset + length : kUnresolved;
   }
-  bool mapped() const { return mapped_ != nullptr; }
-  uint64_t file_size() const { return size_; }
   Result<uint64_t> data_offset(uint64_t local_header_offset);
 
  private:
