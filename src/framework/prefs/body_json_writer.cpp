@@ -5,10 +5,6 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "framework/prefs/body_json.h"
 
 namespace zentrip {
@@ -26,6 +22,9 @@ bool plain_word(uint64_t w) {
   const bool control = ((w - kOnes * 0x20) & ~w & kHigh) != 0;
   return !control && (w & kHigh) == 0 && !has_zero_byte(w ^ (kOnes * '"')) && !has_zero_byte(w ^ (kOnes * '\\'));
 }
+
+// Sixteen bytes in one vector register, through the compilers' own vector types.
+using Chunk = signed char __attribute__((vector_size(16)));
 
 bool plain_byte(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
@@ -68,16 +67,16 @@ void put_text(std::string& out, std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     size_t run = i;
-#if defined(__SSE2__)
-    // Sixteen bytes a step: a signed compare with 0x20 catches the controls and every non-ASCII byte.
+    // Sixteen bytes a step: as signed bytes, one compare with 0x20 catches the controls and every byte
+    // beyond ASCII.
     for (; run + 16 <= text.size(); run += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + run));
-      const __m128i special = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-      if (_mm_movemask_epi8(special) != 0) break;
+      Chunk chunk;
+      std::memcpy(&chunk, text.data() + run, 16);
+      const Chunk special = (chunk < 0x20) | (chunk == '"') | (chunk == '\\');
+      uint64_t halves[2];
+      std::memcpy(halves, &special, 16);
+      if ((halves[0] | halves[1]) != 0) break;
     }
-#endif
     for (uint64_t w = 0; run + 8 <= text.size(); run += 8) {
       std::memcpy(&w, text.data() + run, 8);
       if (!plain_word(w)) break;
