@@ -1,5 +1,5 @@
-// Reads and writes the preferences payload with nlohmann-json. Member order is kept in both directions:
-// the pools go out in their fixed order, and among keys that repeat ignoring case the last one read wins.
+// Reads the preferences payload with nlohmann-json, keeping member order: among keys that repeat ignoring
+// case the last one read wins. The writer is body_json_writer.cpp.
 #include "framework/prefs/body_json.h"
 
 #include "framework/prefs/ordered_json_parse.h"
@@ -20,38 +20,6 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A thrown message names the entry, so the log says which setting broke the body.
 [[noreturn]] void malformed(std::string_view pool, const std::string& key, std::string_view why) {
   throw std::invalid_argument(std::string(pool) + "[\"" + key + "\"]: " + std::string(why));
-}
-
-Json to_json(const std::string& v) { return v; }
-Json to_json(float v) { return static_cast<double>(v); }
-Json to_json(int32_t v) { return v; }
-Json to_json(bool v) { return v; }
-
-template <class T>
-Json record(const PrefsEntry<T>& entry) {
-  return Json{{"Key", entry.key}, {"Value", to_json(entry.value)}};
-}
-Json record(const PrefsEntry<Vec2>& entry) {
-  return Json{{"Key", entry.key},
-              {"ValueX", static_cast<double>(entry.value.x)},
-              {"ValueY", static_cast<double>(entry.value.y)}};
-}
-Json record(const PrefsEntry<Vec3>& entry) {
-  return Json{{"Key", entry.key},
-              {"ValueX", static_cast<double>(entry.value.x)},
-              {"ValueY", static_cast<double>(entry.value.y)},
-              {"ValueZ", static_cast<double>(entry.value.z)}};
-}
-
-template <class T>
-Json pool_json(const PrefsPool<T>& pool) {
-  Json out = Json::object();
-  // The pool's keys are distinct, so each goes straight to the end: the object's own insert would scan
-  // every earlier member first.
-  Json::object_t::Container& members = out.get_ref<Json::object_t&>();
-  members.reserve(pool.size());
-  for (const auto& [key, entry] : pool) members.emplace_back(entry.key, record(entry));
-  return out;
 }
 
 const Json& field(const Json& rec, const char* name, std::string_view pool, const std::string& key) {
@@ -129,18 +97,6 @@ std::string_view strip_boms(std::string_view text) {
 }
 
 }  // namespace
-
-std::string write_body_json(const PrefsPools& pools, bool is_loaded) {
-  Json body = Json::object();
-  body["strPool"] = pool_json(pools.strings);
-  body["floatPool"] = pool_json(pools.floats);
-  body["intPool"] = pool_json(pools.ints);
-  body["boolPool"] = pool_json(pools.bools);
-  body["vector2Pool"] = pool_json(pools.vector2s);
-  body["vector3Pool"] = pool_json(pools.vector3s);
-  body["IsLoaded"] = is_loaded;
-  return body.dump();
-}
 
 Result<ReadBody> read_body_json(std::span<const std::byte> payload) {
   const std::string_view text =

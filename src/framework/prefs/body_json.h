@@ -20,6 +20,8 @@ struct ReadBody {
 };
 
 std::string write_body_json(const PrefsPools& pools, bool is_loaded);
+// The same into `out`, whose buffer is reused between saves.
+void write_body_json(const PrefsPools& pools, bool is_loaded, std::string& out);
 // Strict on what it takes: a pool that is not an object or a value of the wrong type fails the whole
 // body, as a half-read body would silently lose settings.
 Result<ReadBody> read_body_json(std::span<const std::byte> payload);

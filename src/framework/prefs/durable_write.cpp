@@ -4,19 +4,18 @@
 
 #include <string>
 
-#include "framework/prefs/base64.h"
-
 namespace zentrip {
 
 Result<void> write_prefs_durably(DurableFiles& files, KvStore& kv, const PrefsLocation& where,
-                                 std::span<const std::byte> image, bool& keep_main_aside) {
+                                 std::span<const std::byte> image, std::string_view backup,
+                                 bool& keep_main_aside) {
   if (!where.dir.empty()) {
     if (const FileOutcome made = files.make_directories(where.dir); !made.ok) {
       return make_error(ErrorKind::DirectoryNotFound, made.error);
     }
   }
   // The backup must be on disk before the main file changes, so that one of them is always whole.
-  kv.set_string(where.backup_key(), encode_base64(image));
+  kv.set_string(where.backup_key(), backup);
   kv.flush();
   if (keep_main_aside) {
     if (const FileOutcome moved = files.move_aside(where.main_path(), where.damaged_path()); !moved.ok) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "framework/core/result.h"
 #include "framework/prefs/store_location.h"
@@ -15,7 +16,9 @@ namespace zentrip {
 // `keep_main_aside` moves the present main file to its ".bad" name before it is replaced, and is cleared
 // once that is done. On failure the backup entry may already hold the new image while the main file still
 // holds the old one.
+// `backup` is the image in Base64, the text the backup entry holds.
 Result<void> write_prefs_durably(DurableFiles& files, KvStore& kv, const PrefsLocation& where,
-                                 std::span<const std::byte> image, bool& keep_main_aside);
+                                 std::span<const std::byte> image, std::string_view backup,
+                                 bool& keep_main_aside);
 
 }  // namespace zentrip

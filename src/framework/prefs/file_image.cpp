@@ -44,12 +44,17 @@ std::string_view image_fault_text(ImageFault fault) {
 
 std::vector<std::byte> encode_image(std::span<const std::byte> payload) {
   std::vector<std::byte> out;
+  encode_image(payload, crc32_of(payload), out);
+  return out;
+}
+
+void encode_image(std::span<const std::byte> payload, uint32_t payload_crc, std::vector<std::byte>& out) {
+  out.clear();
   out.reserve(kPrefsHeaderSize + payload.size());
   for (const char c : kMagic) out.push_back(static_cast<std::byte>(c));
-  put_u32(out, crc32_of(payload));
+  put_u32(out, payload_crc);
   put_u32(out, static_cast<uint32_t>(payload.size()));
   out.insert(out.end(), payload.begin(), payload.end());
-  return out;
 }
 
 DecodedImage decode_image(std::span<const std::byte> image) {

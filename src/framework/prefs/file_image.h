@@ -22,6 +22,8 @@ struct DecodedImage {
 };
 
 std::vector<std::byte> encode_image(std::span<const std::byte> payload);
+// The same with the payload's CRC-32 already known, into `out`, whose buffer is reused between saves.
+void encode_image(std::span<const std::byte> payload, uint32_t payload_crc, std::vector<std::byte>& out);
 // Never reads past `image`; a payload shorter than the bytes that follow the header is accepted, as the
 // layout names its own length.
 DecodedImage decode_image(std::span<const std::byte> image);

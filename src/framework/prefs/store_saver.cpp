@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/crc32.h"
+#include "framework/prefs/base64.h"
 #include "framework/prefs/body_json.h"
 #include "framework/prefs/durable_write.h"
 #include "framework/prefs/file_image.h"
@@ -17,8 +18,8 @@ SaveOutcome StoreSaver::save(XPlayerStoreSaveModel& model, const PrefsLocation& 
   if (!model.is_changed() || in_write_) return SaveOutcome::Skipped;
   model.mark_clean();
   in_write_ = true;
-  const std::string body = write_body_json(model.pools(), model.is_loaded());
-  const auto payload = std::as_bytes(std::span(body));
+  write_body_json(model.pools(), model.is_loaded(), body_);
+  const auto payload = std::as_bytes(std::span(body_));
   const uint32_t crc = crc32_of(payload);
   if (last_crc_ == crc) {
     in_write_ = false;
@@ -26,7 +27,9 @@ SaveOutcome StoreSaver::save(XPlayerStoreSaveModel& model, const PrefsLocation& 
   }
   Result<void> written = make_error(ErrorKind::Argument, "the store is too large for its length field");
   if (payload.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-    written = write_prefs_durably(files_, kv_, where, encode_image(payload), keep_main_aside_);
+    encode_image(payload, crc, image_);
+    encode_base64(image_, backup_);
+    written = write_prefs_durably(files_, kv_, where, image_, backup_, keep_main_aside_);
   }
   in_write_ = false;
   if (!written.ok()) {

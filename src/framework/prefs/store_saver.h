@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "framework/prefs/save_model.h"
@@ -34,6 +37,10 @@ class StoreSaver {
   const Log& log_;
   std::optional<uint32_t> last_crc_;  // none until a write succeeds
   bool in_write_ = false;
+  // Kept between saves, so a large store is not paged in anew each time: body, image, its Base64.
+  std::string body_;
+  std::vector<std::byte> image_;
+  std::string backup_;
   bool keep_main_aside_ = false;
 };
 

@@ -12,19 +12,6 @@ namespace {
 // Below this a fresh block is not worth the allocation; small indexes still make only one.
 constexpr size_t kMinBlock = 4096;
 
-// Most names are a few dozen bytes: two overlapping moves copy them without a call to memcpy.
-void copy_short(char* to, const char* from, size_t n) {
-  if (n >= 16 && n <= 32) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8 && n < 16) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n > 0) {
-    std::memcpy(to, from, n);
-  }
-}
-
 }  // namespace
 
 std::string operator+(std::string text, const NameView& name) {
@@ -53,16 +40,7 @@ void NameArena::reserve(size_t bytes) {
   room_ = bytes;
 }
 
-NameView NameArena::add(std::string_view name) {
-  const size_t need = name.size() + 1;
-  if (need > room_) reserve(std::max(need, kMinBlock));
-  char* text = next_;
-  copy_short(text, name.data(), name.size());
-  text[name.size()] = '\0';
-  next_ += need;
-  room_ -= need;
-  return NameView(text, name.size());
-}
+void NameArena::grow(size_t need) { reserve(std::max(need, kMinBlock)); }
 
 NameList::NameList(NameArena arena, std::vector<NameView> names)
     : arena_(std::move(arena)), names_(std::move(names)) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <cstring>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -42,9 +43,33 @@ class NameArena {
 
   // Room for this many bytes, NULs included, in one block.
   void reserve(size_t bytes);
-  NameView add(std::string_view name);
+  // Inline: an index build adds one name per record.
+  NameView add(std::string_view name) {
+    const size_t need = name.size() + 1;
+    if (need > room_) grow(need);
+    char* text = next_;
+    copy_short(text, name.data(), name.size());
+    text[name.size()] = '\0';
+    next_ += need;
+    room_ -= need;
+    return NameView(text, name.size());
+  }
 
  private:
+  // Most names are a few dozen bytes: two overlapping moves copy them without a call to memcpy.
+  static void copy_short(char* to, const char* from, size_t n) {
+    if (n >= 16 && n <= 32) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n > 0) {
+      std::memcpy(to, from, n);
+    }
+  }
+  void grow(size_t need);
+
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;
   size_t room_ = 0;  // bytes left after next_ in the last block

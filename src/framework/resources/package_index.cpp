@@ -16,49 +16,95 @@ namespace {
 
 constexpr uint16_t kEncryptedFlag = 0x0001;
 
+// The position of the last '.' or '/' in name, or npos; eight bytes a step from the end.
+[[gnu::always_inline]] inline size_t last_separator(std::string_view name) {
+  size_t end = name.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end >= 8; end -= 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, name.data() + end - 8, 8);
+      // '.' (0x2E) and '/' (0x2F) differ in the lowest bit only: with it set, both read 0x2F.
+      const uint64_t v = (word | 0x0101010101010101u) ^ 0x2F2F2F2F2F2F2F2Fu;
+      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+      const uint64_t zero_bytes = ~(((v & kLow7) + kLow7) | v | kLow7);  // 0x80 exactly where a byte is 0
+      if (zero_bytes != 0) return end - 8 + static_cast<size_t>(63 - std::countl_zero(zero_bytes)) / 8;
+    }
+  }
+  for (size_t i = end; i-- > 0;) {
+    if (name[i] == '.' || name[i] == '/') return i;
+  }
+  return std::string_view::npos;
+}
+
+// drop_extension(), inlined into the walk.
+[[gnu::always_inline]] inline std::string_view stem_of(std::string_view name) {
+  // The last '.' or '/' decides: an extension is a dot after the last slash, not the file name's first byte.
+  const size_t last = last_separator(name);
+  if (last == std::string_view::npos || name[last] == '/') return name;
+  return last == 0 || name[last - 1] == '/' ? name : name.substr(0, last);
+}
+
 // Entry indexes in the order of the names without their extensions, equal stems in entry order.
 std::vector<size_t> sort_by_stem(const std::vector<PackageEntry>& entries) {
   std::vector<std::string_view> stems;
   stems.reserve(entries.size());
-  for (const PackageEntry& entry : entries) stems.push_back(drop_extension(entry.name));
+  for (const PackageEntry& entry : entries) stems.push_back(stem_of(entry.name));
   return sort_ignoring_case(stems).order;
 }
 
 // Every file entry in index order, each name copied once into names, and by_stem as PackageIndex keeps
-// it. The walk collects and checks the order; the local headers are then read in one tight pass, and the
-// entries checked in index order, so failures come in the order a record-by-record build meets them.
+// it. One walk collects, checks the order and reads each local header through the mapping; what it could
+// not settle is checked again in index order, so failures come in the order a record-by-record build
+// meets them.
 Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<PackageEntry>& entries,
                              std::vector<size_t>& by_stem) {
   Result<CentralDirectoryReader> opened = CentralDirectoryReader::open(file);
   if (!opened) return opened.error();
   CentralDirectoryReader& reader = opened.value();
   names.reserve(reader.name_bytes_hint());
-  std::vector<PackageEntry> found;     // data_offset holds the local header's offset for now
-  std::vector<uint64_t> data_offsets;  // parallel to found
+  std::vector<PackageEntry> found;
   found.reserve(reader.capacity_hint());
-  data_offsets.reserve(reader.capacity_hint());
+  // Walk positions whose data_offset still holds the local header's offset: a header the mapping could
+  // not settle (damaged, or no mapping at all). In walk order, so sorted.
+  std::vector<size_t> unresolved;
+  bool runs_past_end = false;
+  const std::byte* const mapped = file.mapped();
+  const uint64_t file_size = file.size();
   IgnoreCaseRun run;
   bool stems_in_order = true;
-  std::string_view previous_stem;
-  ZipCentralDirectoryEntry record;
-  while (reader.next(record)) {
-    if (IsDirectoryEntry(record.filename)) continue;
-    const NameView name = names.add(record.filename);
-    run.add(name);
-    const std::string_view stem = drop_extension(name);
+  std::string_view previous_name;
+  size_t previous_separator = std::string_view::npos;
+  // Inlined into the walk, so the record's fields never leave registers.
+  reader.walk([&](const ZipCentralDirectoryEntry& record) __attribute__((always_inline)) {
+    // The checks read the name where the walk found it: the copy was only just written, and loads that
+    // straddle its stores would stall on every entry.
+    const std::string_view source = record.filename;
+    if (IsDirectoryEntry(source)) return;
+    run.add(source);
+    const size_t separator = last_separator(source);
     if (stems_in_order && run.in_order() && !found.empty()) {
-      // Names in order that first differ inside both stems have their stems in the same order.
+      // Names in order that first differ inside both stems have their stems in the same order, and a
+      // stem runs past the first difference when a '.' or '/' comes after it (an extension starts at the
+      // last of them at the earliest).
       const size_t differ = run.last_difference();
-      if (differ >= previous_stem.size() || differ >= stem.size()) {
-        stems_in_order = compare_ignore_case(previous_stem, stem) <= 0;
+      if (previous_separator == std::string_view::npos || previous_separator <= differ ||
+          separator == std::string_view::npos || separator <= differ) {
+        stems_in_order = compare_ignore_case(stem_of(previous_name), stem_of(source)) <= 0;
       }
     }
-    previous_stem = stem;
-    data_offsets.push_back(record.relative_offset_of_local_header);
-    found.push_back(PackageEntry{name, record.uncompressed_size, record.compressed_size, record.crc32,
-                                 record.relative_offset_of_local_header, record.compression_method,
+    previous_name = source;
+    previous_separator = separator;
+    uint64_t data = LocalHeaderReader::resolve_in(mapped, file_size, record.relative_offset_of_local_header);
+    if (data == LocalHeaderReader::kUnresolved) {
+      unresolved.push_back(found.size());
+      data = record.relative_offset_of_local_header;
+    } else if (record.compressed_size > file_size - data) {
+      runs_past_end = true;
+    }
+    found.push_back(PackageEntry{names.add(source), record.uncompressed_size, record.compressed_size,
+                                 data, record.crc32, record.compression_method,
                                  record.general_purpose_bit_flag});
-  }
+  });
   const Result<uint64_t> walked = reader.finish();
 
   std::vector<size_t> order;  // empty: the directory's own order
@@ -76,33 +122,31 @@ Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<P
   }
   if (!walked) return walked.error();
 
-  LocalHeaderReader local_headers(file);
-  local_headers.resolve_mapped(data_offsets);
   if (order.empty()) {
     entries = std::move(found);
   } else {
     entries.reserve(found.size());
     for (const size_t i : order) entries.push_back(found[i]);
   }
-  const uint64_t file_size = file.size();
-  for (size_t k = 0; k < entries.size(); ++k) {
-    PackageEntry& entry = entries[k];
-    uint64_t data = data_offsets[order.empty() ? k : order[k]];
-    if (data == LocalHeaderReader::kUnresolved) {
-      Result<uint64_t> read = local_headers.data_offset(entry.data_offset);
-      if (!read) return read.error();
-      data = read.value();
-    }
-    entry.data_offset = data;
-    if (entry.compressed_size > file_size - entry.data_offset) {
-      return make_error(ErrorKind::ZipArchive, "Entry data runs past the end of the file: " + entry.name);
+  if (!unresolved.empty() || runs_past_end) {
+    LocalHeaderReader local_headers(file);
+    for (size_t k = 0; k < entries.size(); ++k) {
+      PackageEntry& entry = entries[k];
+      if (std::binary_search(unresolved.begin(), unresolved.end(), order.empty() ? k : order[k])) {
+        Result<uint64_t> read = local_headers.data_offset(entry.data_offset);
+        if (!read) return read.error();
+        entry.data_offset = read.value();
+      }
+      if (entry.compressed_size > file_size - entry.data_offset) {
+        return make_error(ErrorKind::ZipArchive, "Entry data runs past the end of the file: " + entry.name);
+      }
     }
   }
 
   // A package sorted by name is nearly always sorted by stem too; then no second order is kept.
   if (!order.empty()) {
     IgnoreCaseRun stems;
-    for (const PackageEntry& entry : entries) stems.add(drop_extension(entry.name));
+    for (const PackageEntry& entry : entries) stems.add(stem_of(entry.name));
     stems_in_order = stems.in_order();
   }
   by_stem.clear();
@@ -112,27 +156,7 @@ Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<P
 
 }  // namespace
 
-std::string_view drop_extension(std::string_view name) {
-  // The last '.' or '/' decides: an extension is a dot after the last slash, not the file name's first byte.
-  size_t end = name.size();
-  size_t last = std::string_view::npos;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end >= 8 && last == std::string_view::npos; end -= 8) {
-      uint64_t word = 0;
-      std::memcpy(&word, name.data() + end - 8, 8);
-      // '.' (0x2E) and '/' (0x2F) differ in the lowest bit only: with it set, both read 0x2F.
-      const uint64_t v = (word | 0x0101010101010101u) ^ 0x2F2F2F2F2F2F2F2Fu;
-      constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-      const uint64_t zero_bytes = ~(((v & kLow7) + kLow7) | v | kLow7);  // 0x80 exactly where a byte is 0
-      if (zero_bytes != 0) last = end - 8 + static_cast<size_t>(63 - std::countl_zero(zero_bytes)) / 8;
-    }
-  }
-  for (size_t i = end; last == std::string_view::npos && i-- > 0;) {
-    if (name[i] == '.' || name[i] == '/') last = i;
-  }
-  if (last == std::string_view::npos || name[last] == '/') return name;
-  return last == 0 || name[last - 1] == '/' ? name : name.substr(0, last);
-}
+std::string_view drop_extension(std::string_view name) { return stem_of(name); }
 
 PackageIndex::PackageIndex(std::unique_ptr<ReadableFile> file, std::string path)
     : file_(std::move(file)), path_(std::move(path)) {}

@@ -19,8 +19,8 @@ struct PackageEntry {
   NameView name;      // kept by the index that holds the entry, valid while it lives
   uint64_t size = 0;  // uncompressed
   uint64_t compressed_size = 0;
-  uint32_t crc32 = 0;
   uint64_t data_offset = 0;
+  uint32_t crc32 = 0;  // beside the two 16-bit fields: 48 bytes an entry, not 56
   uint16_t method = 0;
   uint16_t flags = 0;
 };

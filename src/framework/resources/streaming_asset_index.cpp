@@ -51,8 +51,11 @@ Result<StreamingAssetIndex> BuildStreamingAssetIndex(ReadableFile& package) {
   ZipCentralDirectoryEntry entry;
   while (reader.next(entry)) {
     if (!IsStreamingAssetEntry(entry)) continue;
-    const NameView path = arena.add(entry.filename.substr(kCutLength));
-    run.add(path);
+    // The order check reads the name where the walk found it: loads that straddle the stores of the
+    // copy just written would stall on every entry.
+    const std::string_view source = entry.filename.substr(kCutLength);
+    run.add(source);
+    const NameView path = arena.add(source);
     paths.push_back(path);
     data_offsets.push_back(entry.relative_offset_of_local_header);
     infos.push_back(PartInfo{entry.uncompressed_size, entry.relative_offset_of_local_header, entry.crc32});

@@ -63,47 +63,23 @@ bool CentralDirectoryReader::next(ZipCentralDirectoryFileHeader& header) {
   return false;
 }
 
-bool CentralDirectoryReader::next(ZipCentralDirectoryEntry& entry) {
-  constexpr size_t kFixed = ZipCentralDirectoryFileHeader::kFixedSize;
+bool CentralDirectoryReader::next_unusual(ZipCentralDirectoryEntry& entry) {
   const size_t left = directory_.size() - at_;
-  const std::byte* record = directory_.data() + at_;
-  if (left < 4 || load_le32(record) != kZipCentralDirectoryFileHeaderSignature) return false;
-  if (left < kFixed) {
+  if (left < 4 || load_le32(directory_.data() + at_) != kZipCentralDirectoryFileHeaderSignature) return false;
+  if (left < ZipCentralDirectoryFileHeader::kFixedSize) {
     truncated_ = true;
     return false;
   }
-  const uint32_t compressed_size = load_le32(record + 20);
-  const uint32_t uncompressed_size = load_le32(record + 24);
-  const uint32_t local_header_offset = load_le32(record + 42);
-  if (compressed_size == 0xFFFFFFFFu || uncompressed_size == 0xFFFFFFFFu ||
-      local_header_offset == 0xFFFFFFFFu || load_le16(record + 34) == 0xFFFFu) {
-    // Zip64 values sit in the extra field, which the full parse reads.
-    ZipCentralDirectoryFileHeader header;
-    if (!next(header)) return false;
-    entry = ZipCentralDirectoryEntry{header.filename,
-                                     header.compressed_size,
-                                     header.uncompressed_size,
-                                     header.relative_offset_of_local_header,
-                                     header.crc32,
-                                     header.compression_method,
-                                     header.general_purpose_bit_flag};
-    return true;
-  }
-  const uint16_t filename_length = load_le16(record + 28);
-  const size_t record_size = kFixed + filename_length + load_le16(record + 30) + load_le16(record + 32);
-  if (left < record_size) {
-    truncated_ = true;
-    return false;
-  }
-  entry.filename = std::string_view(reinterpret_cast<const char*>(record + kFixed), filename_length);
-  entry.compressed_size = compressed_size;
-  entry.uncompressed_size = uncompressed_size;
-  entry.relative_offset_of_local_header = local_header_offset;
-  entry.crc32 = load_le32(record + 16);
-  entry.compression_method = load_le16(record + 10);
-  entry.general_purpose_bit_flag = load_le16(record + 8);
-  ++count_;
-  at_ += record_size;
+  // The full parse finds a record cut short and reads Zip64 values from the extra field.
+  ZipCentralDirectoryFileHeader header;
+  if (!next(header)) return false;
+  entry = ZipCentralDirectoryEntry{header.filename,
+                                   header.compressed_size,
+                                   header.uncompressed_size,
+                                   header.relative_offset_of_local_header,
+                                   header.crc32,
+                                   header.compression_method,
+                                   header.general_purpose_bit_flag};
   return true;
 }
 
@@ -134,19 +110,7 @@ LocalHeaderReader::LocalHeaderReader(ReadableFile& file)
     : file_(file), mapped_(file.mapped()), size_(file.size()) {}
 
 void LocalHeaderReader::resolve_mapped(std::span<uint64_t> offsets) const {
-  constexpr uint64_t kFixed = ZipLocalFileHeader::kFixedSize;
-  for (uint64_t& offset : offsets) {
-    // The checks of data_offset(), with the header read in place.
-    if (mapped_ == nullptr || offset > size_ || size_ - offset < kFixed) {
-      offset = kUnresolved;
-      continue;
-    }
-    const std::byte* header = mapped_ + offset;
-    const uint64_t length = kFixed + load_le16(header + ZipLocalFileHeader::kNameLengthOffset) +
-                            load_le16(header + ZipLocalFileHeader::kNameLengthOffset + 2);
-    const bool sound = load_le32(header) == kZipLocalFileHeaderSignature && length <= size_ - offset;
-    offset = sound ? offset + length : kUnresolved;
-  }
+  for (uint64_t& offset : offsets) offset = resolve_mapped(offset);
 }
 
 Result<uint64_t> LocalHeaderReader::data_offset(uint64_t local_header_offset) {
@@ -177,7 +141,5 @@ bool IsStoredUncompressed(const ZipCentralDirectoryFileHeader& header) {
 bool IsDirectoryEntry(const ZipCentralDirectoryFileHeader& header) {
   return IsDirectoryEntry(header.filename);
 }
-
-bool IsDirectoryEntry(std::string_view filename) { return !filename.empty() && filename.back() == '/'; }
 
 }  // namespace zentrip

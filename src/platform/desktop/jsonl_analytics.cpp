@@ -1,7 +1,9 @@
-// Appending report lines with O_APPEND; a full disk leaves the file as it was and logs a warning.
+// Appending report lines with O_APPEND to a file only the user may read; a full disk leaves the file as
+// it was and logs a warning.
 #include "platform/desktop/jsonl_analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -56,10 +58,21 @@ void JsonlAnalytics::send_event(std::string_view name, const AnalyticsValues& va
 }
 
 void JsonlAnalytics::append(const std::string& line) {
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link planted at the name: the reports would land wherever it points.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     log_.warning("[analytics] cannot open " + std::string(kFileName) + ": " + std::strerror(errno));
     return;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    log_.warning("[analytics] " + std::string(kFileName) + " is not a regular file: report not recorded");
+    ::close(fd);
+    return;
+  }
+  // A file made before the reports were kept private may still be readable by others.
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, st.st_mode & S_IRWXU) != 0) {
+    log_.warning("[analytics] cannot make " + std::string(kFileName) + " private: " + std::strerror(errno));
   }
   const off_t before = ::lseek(fd, 0, SEEK_END);
   size_t done = 0;

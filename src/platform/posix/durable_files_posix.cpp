@@ -135,6 +135,11 @@ FileOutcome PosixDurableFiles::remove(const std::string& path) {
 }
 
 FileOutcome PosixDurableFiles::make_directories(const std::string& dir) {
+  // Nearly always the folder is there already: one mkdir and one stat say so.
+  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  }
   std::filesystem::path so_far;
   for (const std::filesystem::path& part : std::filesystem::path(dir)) {
     so_far /= part;

@@ -268,6 +268,7 @@ int SqliteKvStore::on_wal_commit(void* self, sqlite3*, const char*, int pages) {
   // A WAL that restarted from its beginning counts from zero again.
   if (pages < store->wal_backfilled_) store->wal_backfilled_ = 0;
   store->wal_pages_ = pages;
+  store->wal_unsynced_ = true;
   return SQLITE_OK;
 }
 

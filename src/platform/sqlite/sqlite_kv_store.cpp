@@ -111,14 +111,14 @@ bool SqliteKvStore::has(std::string_view key) {
 }
 
 void SqliteKvStore::set_int(std::string_view key, int32_t value) {
-  write_entry(KvEntry{std::string(key), true, value, {}}, "set_int");
+  write_entry(EntryView{key, true, value, {}}, "set_int");
 }
 
 void SqliteKvStore::set_string(std::string_view key, std::string_view value) {
-  write_entry(KvEntry{std::string(key), false, 0, std::string(value)}, "set_string");
+  write_entry(EntryView{key, false, 0, value}, "set_string");
 }
 
-bool SqliteKvStore::upsert(const KvEntry& e) {
+bool SqliteKvStore::upsert(const EntryView& e) {
   ResetOnExit reset(upsert_);
   int rc = bind_text(upsert_, 1, e.key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, e.is_int ? kIntEntry : kStringEntry);
@@ -128,11 +128,11 @@ bool SqliteKvStore::upsert(const KvEntry& e) {
   return rc == SQLITE_DONE;
 }
 
-void SqliteKvStore::write_entry(KvEntry entry, std::string_view what) {
+void SqliteKvStore::write_entry(const EntryView& entry, std::string_view what) {
   if (!writable(what, entry.key)) return;
   // Older pending writes go first, so the file never sees them land over a newer value.
   if (!pending_.empty() && !in_transaction_) retry_pending(0);
-  const bool waits = pending_.count(entry.key) > 0 || unkept_.count(entry.key) > 0;
+  const bool waits = pending_.find(entry.key) != pending_.end() || unkept_.find(entry.key) != unkept_.end();
   if (!waits) {
     if (upsert(entry)) return;
     if (!is_busy(sqlite3_extended_errcode(db_)) || in_transaction_) {
@@ -143,11 +143,12 @@ void SqliteKvStore::write_entry(KvEntry entry, std::string_view what) {
   // The file is locked (another program has it open for writing): never drop the value.
   if (!told_pending_) {
     told_pending_ = true;
-    log_.warning("[Store] " + std::string(what) + "('" + entry.key + "'): the store file is locked (" +
-                 sqlite3_errmsg(db_) + "); the value is kept and written when the file is free");
+    log_.warning("[Store] " + std::string(what) + "('" + std::string(entry.key) +
+                 "'): the store file is locked (" + sqlite3_errmsg(db_) +
+                 "); the value is kept and written when the file is free");
   }
-  std::string key = entry.key;
-  pending_.insert_or_assign(std::move(key), std::move(entry));
+  pending_.insert_or_assign(std::string(entry.key),
+                            KvEntry{std::string(entry.key), entry.is_int, entry.ival, std::string(entry.sval)});
 }
 
 bool SqliteKvStore::retry_pending(int wait_ms) {
@@ -237,10 +238,10 @@ void SqliteKvStore::end_group() {
 }
 
 // Commits under NORMAL reach the OS at once (a killed process loses nothing) but not the disk, so a
-// power cut could still take them. A checkpoint syncs the WAL before copying it back and the database
-// after: that is the durable point, and FULL is held over it so its syncs are never weaker than a FULL
-// commit's. The pragma cannot change inside a transaction, and a group must stay whole, so a flush asked
-// for within a group is made as the group ends.
+// power cut could still take them. A FULL commit in WAL mode is the same commit followed by a sync of the
+// WAL; flush() makes that sync once for every commit since the last one, and leaves copying the WAL back
+// to maintain(). Without a WAL (the file could not switch) commits sync as they go. A group must stay
+// whole, so a flush asked for within a group is made as the group ends.
 void SqliteKvStore::flush() {
   if (!persistent_ || db_ == nullptr) return;
   if (group_depth_ > 0) {
@@ -248,12 +249,29 @@ void SqliteKvStore::flush() {
     return;
   }
   if (!pending_.empty()) retry_pending(kBusyTimeoutMs);
-  if (!exec("PRAGMA synchronous=FULL", "flush")) return;
-  checkpoint(SQLITE_CHECKPOINT_PASSIVE, "flush");
-  if (wal_pages_pending() > 0) {
-    log_.warning("[Store] flush: a reader held the checkpoint back; the last entries may not be on disk");
+  if (!wal_unsynced_) return;
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
+      wal->pMethods == nullptr) {
+    // No WAL handle to sync: a checkpoint under FULL syncs the WAL before it copies it back.
+    if (!exec("PRAGMA synchronous=FULL", "flush")) return;
+    checkpoint(SQLITE_CHECKPOINT_PASSIVE, "flush");
+    exec("PRAGMA synchronous=NORMAL", "flush");
+    if (wal_pages_pending() > 0) {
+      log_.warning("[Store] flush: a reader held the checkpoint back; the last entries may not be on disk");
+    } else {
+      wal_unsynced_ = false;
+    }
+    return;
   }
-  exec("PRAGMA synchronous=NORMAL", "flush");
+  // The flags of SQLite's own FULL commit in WAL mode.
+  const int rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+  if (rc != SQLITE_OK) {
+    log_.error("[Store] flush: syncing the WAL failed (code " + std::to_string(rc) +
+               "); the last entries may not be on disk");
+    return;
+  }
+  wal_unsynced_ = false;
 }
 
 void SqliteKvStore::maintain() {

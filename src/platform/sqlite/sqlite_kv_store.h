@@ -77,8 +77,16 @@ class SqliteKvStore final : public KvStore {
   void report(std::string_view what, std::string_view key) const;
   void warn_mismatch(std::string_view key, Found found, std::string_view wanted);
   static int on_wal_commit(void* self, sqlite3* db, const char* name, int pages);
-  void write_entry(KvEntry entry, std::string_view what);
-  bool upsert(const KvEntry& entry);
+  // A write as the caller gave it: copied into a KvEntry only when it has to wait in pending_.
+  struct EntryView {
+    std::string_view key;
+    bool is_int = true;
+    int32_t ival = 0;
+    std::string_view sval;
+  };
+  void write_entry(const EntryView& entry, std::string_view what);
+  bool upsert(const EntryView& entry);
+  bool upsert(const KvEntry& entry) { return upsert(EntryView{entry.key, entry.is_int, entry.ival, entry.sval}); }
   // Writes what is pending (copies of damaged rows first) in one transaction; false leaves all pending.
   bool retry_pending(int wait_ms);
   // The side key the row was copied to, or empty when the copy failed.
@@ -100,6 +108,8 @@ class SqliteKvStore final : public KvStore {
   bool flush_after_group_ = false;
   bool told_dropped_ = false;
   int wal_pages_ = 0;
+  // A commit has reached the WAL since flush() last synced it.
+  bool wal_unsynced_ = false;
   int wal_backfilled_ = 0;
   std::set<std::string, std::less<>> warned_;
   std::map<std::string, KvEntry, std::less<>> pending_;

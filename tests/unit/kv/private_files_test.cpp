@@ -1,12 +1,16 @@
 // Save files are the user's alone: the store's database with its -wal and -shm, the preferences file and
-// its temp, and the folders made for them; a link planted at the temp name is never written through.
+// its temp, the analytics log, and the folders made for them; a link planted at their names is never
+// written through.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/desktop/jsonl_analytics.h"
 #include "platform/posix/durable_files_posix.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 #include "unit/kv/kv_test_support.h"
@@ -76,6 +80,40 @@ TEST_F(UsualUmask, ReplacedFilesAreOnlyTheUsersAndTheTempNeverFollowsALink) {
   ::chmod(path.c_str(), 0644);
   ASSERT_TRUE(files.write_atomic(path, prefstest::bytes_of("again")).ok);
   EXPECT_EQ(mode_of(path), 0600u);
+}
+
+std::string contents_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(UsualUmask, AnalyticsLogIsOnlyTheUsersAndNeverFollowsALink) {
+  ScratchDir dir;
+  kvtest::LogLines logs;
+  const std::string path = dir.file(std::string(JsonlAnalytics::kFileName));
+  JsonlAnalytics analytics(dir.path(), logs.log);
+  analytics.send_event("first", {});
+  EXPECT_EQ(mode_of(path), 0600u);
+
+  // A log an earlier version left readable by everyone is closed at the next report; its lines stay.
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  analytics.send_event("second", {});
+  EXPECT_EQ(mode_of(path), 0600u);
+  const std::string lines = contents_of(path);
+  EXPECT_NE(lines.find("\"first\""), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\"second\""), std::string::npos) << lines;
+  EXPECT_EQ(logs.lines.size(), 0u) << logs.dump();
+
+  // A link at the name is refused, and what it points to is left alone.
+  const std::string target = dir.file("elsewhere.txt");
+  { std::ofstream(target) << "untouched"; }
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+  analytics.send_event("third", {});
+  EXPECT_EQ(contents_of(target), "untouched");
+  EXPECT_EQ(logs.count(LogLevel::Warning, "[analytics] cannot open"), 1) << logs.dump();
 }
 
 }  // namespace

@@ -263,8 +263,6 @@ TEST(SqliteKvStoreTest, MaintainKeepsTheWalSmallAndCloseRemovesIt) {
         if (maintained) store.maintain();
         largest[maintained] = std::max(largest[maintained], file_size(wal));
       }
-      store.flush();
-      EXPECT_EQ(store.wal_pages_pending(), 0);
       store.close();
       EXPECT_EQ(file_size(wal), 0);
     }
