@@ -1,6 +1,5 @@
 // The key-value store's write cost: set_int through SqliteKvStore next to a bare SQLite upsert on the
 // same table in WAL + synchronous=NORMAL (the floor), and the time of a passive checkpoint after N writes.
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -13,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/log.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 
@@ -29,7 +29,6 @@ std::vector<std::string> bench_keys() {
   for (int i = 0; i < kKeys; ++i) keys.push_back("bench.key." + std::to_string(i));
   return keys;
 }
-
 
 // A bare connection on the store's table shape, set up the way the store sets its own.
 class BareDb {
@@ -135,7 +134,13 @@ void BM_PassiveCheckpoint(benchmark::State& state) {
   samples.report(state);
   state.counters["wal_pages"] = pages;
 }
-BENCHMARK(BM_PassiveCheckpoint)->Arg(16)->Arg(256)->Arg(1024)->Arg(4096)->Iterations(40)->UseManualTime()
+BENCHMARK(BM_PassiveCheckpoint)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Iterations(40)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The game's explicit flush after N writes: FULL around a passive checkpoint, through the store.

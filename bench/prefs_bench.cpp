@@ -1,6 +1,5 @@
 // The preferences save's cost: a store save (backup entry with its FULL-sync commit, then the main file
 // through temp + fsync + rename + folder fsync) next to the same I/O made with bare sqlite3 and POSIX calls.
-#include "bench_support.h"
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -15,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/log.h"
 #include "framework/prefs/store_location.h"
 #include "framework/prefs/xplayer_store.h"
@@ -25,7 +25,6 @@ namespace zentrip {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
 
 // A store whose body is about `body_bytes` long: one text entry of that size beside the two real settings.
 void fill(XPlayerStore& store, size_t body_bytes, int32_t n) {
@@ -89,8 +88,8 @@ void BM_PlainWriteFsyncRename(benchmark::State& state) {
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool ok = fd >= 0 && write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()) &&
-                    fsync(fd) == 0;
+    const bool ok =
+        fd >= 0 && write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size()) && fsync(fd) == 0;
     if (fd >= 0) close(fd);
     const bool renamed = ok && rename(temp.c_str(), path.c_str()) == 0;
     samples.time(start, state);
@@ -108,8 +107,8 @@ BENCHMARK(BM_PlainWriteFsyncRename)->Arg(1024)->Arg(65536)->UseManualTime()->Uni
 class RawSequence {
  public:
   explicit RawSequence(const std::string& dir) : dir_(dir) {
-    if (sqlite3_open_v2((dir + "/raw.db").c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2((dir + "/raw.db").c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
       return;
     }
     const char* setup =

@@ -131,16 +131,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   TTF_Init();
-  zentrip::bare::BareWindow window =
-      zentrip::bare::open_window(options.renderer, options.vsync);
+  zentrip::bare::BareWindow window = zentrip::bare::open_window(options.renderer, options.vsync);
   if (window.renderer == nullptr) {
     TTF_Quit();
     SDL_Quit();
     return 1;
   }
   // Like the game: no sound device is one line on stderr, not a failure.
-  const bool audio =
-      SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+  const bool audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
   if (!audio) std::fprintf(stderr, "bare: no audio: %s\n", Mix_GetError());
 
   draw_one_line(window.renderer, options.font);

@@ -12,14 +12,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
-#include <optional>
-#include <string_view>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -40,8 +40,7 @@ struct TextTexture {
 
 class BarePainter {
  public:
-  BarePainter(SDL_Renderer* renderer, const ReplayOptions& options)
-      : renderer_(renderer), options_(options) {}
+  BarePainter(SDL_Renderer* renderer, const ReplayOptions& options) : renderer_(renderer), options_(options) {}
   ~BarePainter() {
     for (auto& [path, tex] : textures_) {
       if (tex != nullptr) SDL_DestroyTexture(tex);
@@ -115,8 +114,7 @@ class BarePainter {
     float x = t.box.x + (t.box.w - static_cast<float>(width)) / 2;
     const float y = t.box.y + (t.box.h - static_cast<float>(height)) / 2;
     for (const TextTexture* part : parts) {
-      const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(part->w),
-                          static_cast<float>(part->h)};
+      const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(part->w), static_cast<float>(part->h)};
       SDL_RenderCopyF(renderer_, part->texture, nullptr, &dst);
       x += static_cast<float>(part->w);
     }
@@ -136,8 +134,7 @@ class BarePainter {
     const std::string key = std::to_string(size) + "/" + std::to_string(run.color.r) + "," +
                             std::to_string(run.color.g) + "," + std::to_string(run.color.b) + "," +
                             std::to_string(run.color.a) + "/" + run.text;
-    if (auto it = texts_.find(key); it != texts_.end())
-      return it->second.texture != nullptr ? &it->second : nullptr;
+    if (auto it = texts_.find(key); it != texts_.end()) return it->second.texture != nullptr ? &it->second : nullptr;
     TextTexture made;
     if (TTF_Font* font = font_for(size)) {
       const SDL_Color color{run.color.r, run.color.g, run.color.b, run.color.a};
@@ -154,8 +151,7 @@ class BarePainter {
     auto it = fonts_.find(size);
     if (it == fonts_.end()) {
       TTF_Font* font = TTF_OpenFont(options_.font.c_str(), size);
-      if (font == nullptr)
-        std::fprintf(stderr, "bare: no font %s: %s\n", options_.font.c_str(), TTF_GetError());
+      if (font == nullptr) std::fprintf(stderr, "bare: no font %s: %s\n", options_.font.c_str(), TTF_GetError());
       it = fonts_.emplace(size, font).first;
     }
     return it->second;
@@ -198,8 +194,8 @@ DrawList reference_list(const DrawList& list) {
 // scaled onto the window by our row-replicating copy, the rest at window resolution on top.
 class WorldPainter {
  public:
-  WorldPainter(SDL_Renderer* window, const ReplayOptions& options) : window_(window), hud_(window, options),
-                                                                      options_(options) {}
+  WorldPainter(SDL_Renderer* window, const ReplayOptions& options)
+      : window_(window), hud_(window, options), options_(options) {}
   ~WorldPainter() {
     world_painter_.reset();
     if (out_ != nullptr) SDL_DestroyTexture(out_);
@@ -233,10 +229,10 @@ class WorldPainter {
   static SDL_Rect visible(const DrawList& l) {
     const int x0 = static_cast<int>(std::lround(std::max({l.world_clip.x, l.world_dst.x, 0.0f})));
     const int y0 = static_cast<int>(std::lround(std::max({l.world_clip.y, l.world_dst.y, 0.0f})));
-    const int x1 = static_cast<int>(std::lround(std::min({l.world_clip.x + l.world_clip.w,
-                                                          l.world_dst.x + l.world_dst.w, static_cast<float>(l.output.w)})));
-    const int y1 = static_cast<int>(std::lround(std::min({l.world_clip.y + l.world_clip.h,
-                                                          l.world_dst.y + l.world_dst.h, static_cast<float>(l.output.h)})));
+    const int x1 = static_cast<int>(std::lround(
+        std::min({l.world_clip.x + l.world_clip.w, l.world_dst.x + l.world_dst.w, static_cast<float>(l.output.w)})));
+    const int y1 = static_cast<int>(std::lround(
+        std::min({l.world_clip.y + l.world_clip.h, l.world_dst.y + l.world_dst.h, static_cast<float>(l.output.h)})));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   }
   bool prepare(const DrawList& list) {
@@ -279,7 +275,9 @@ class DirResources : public ResourceSource {
     std::memcpy(out.data(), bytes.data(), bytes.size());
     return out;
   }
-  bool exists(std::string_view path) override { return static_cast<bool>(std::ifstream(dir_ + "/" + std::string(path) + ".png")); }
+  bool exists(std::string_view path) override {
+    return static_cast<bool>(std::ifstream(dir_ + "/" + std::string(path) + ".png"));
+  }
 
  private:
   std::string dir_;
@@ -336,8 +334,7 @@ void time_frames(SDL_Renderer* renderer, Painter& painter, const std::vector<Dra
     const auto start = std::chrono::steady_clock::now();
     painter.draw(lists[static_cast<std::size_t>(frame) % lists.size()]);
     SDL_RenderPresent(renderer);
-    costs.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   const double mean = std::accumulate(costs.begin(), costs.end(), 0.0) / static_cast<double>(costs.size());
   std::sort(costs.begin(), costs.end());

@@ -38,7 +38,10 @@ void Autoplay::hold(InputSnapshot& in, Key k, bool on) {
   bool& state = k == Key::Left ? left_ : right_;
   if (state == on) return;
   state = on;
-  if (on) in.key_down(k); else in.key_up(k);
+  if (on)
+    in.key_down(k);
+  else
+    in.key_up(k);
 }
 
 void Autoplay::steer(Engine& engine, const round::Round& main, InputSnapshot& in) {

@@ -1,16 +1,17 @@
 // Bench-mode figures.
 #include "app/bench_stats.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <malloc.h>
+#include <map>
+#include <sstream>
 
 #include "app/options.h"
 #include "engine/draw_list_json.h"
@@ -57,7 +58,8 @@ std::string memory_report() {
     for (const char* field : {"VmRSS:", "RssAnon:", "RssFile:"}) {
       if (line.rfind(field, 0) != 0) continue;
       if (!out.empty()) out += ' ';
-      out += std::string(field, std::strlen(field) - 1) + "_kb=" + std::to_string(std::strtol(line.c_str() + std::strlen(field), nullptr, 10));
+      out += std::string(field, std::strlen(field) - 1) +
+             "_kb=" + std::to_string(std::strtol(line.c_str() + std::strlen(field), nullptr, 10));
     }
   }
   const struct mallinfo2 m = mallinfo2();

@@ -110,9 +110,9 @@ std::string find_package_near(const std::string& given, const std::string& binar
   if (!given.empty()) return given;
   std::error_code ec;
   const fs::path dir = binary_dir;
-  for (const fs::path& candidate : {dir.parent_path() / "share/zentrip/zentrip.pak", dir / "zentrip.pak",
-                                    dir.parent_path() / "zentrip.pak",
-                                    dir.parent_path().parent_path() / "zentrip.pak"}) {
+  for (const fs::path& candidate :
+       {dir.parent_path() / "share/zentrip/zentrip.pak", dir / "zentrip.pak", dir.parent_path() / "zentrip.pak",
+        dir.parent_path().parent_path() / "zentrip.pak"}) {
     if (fs::exists(candidate, ec)) return candidate.string();
   }
   return (dir / "zentrip.pak").string();

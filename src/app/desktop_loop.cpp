@@ -1,8 +1,8 @@
 // The desktop loop: a real window, measured frame times, keyboard, mouse and controller; optional
 // recording of a replay and the same trace as the headless runner.
 #include <chrono>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "app/autoplay.h"
@@ -100,7 +100,8 @@ int run_desktop(Session& session) {
     if (o.bench) {
       costs.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
       if (f == 1) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();
         std::printf("first_frame_ms=%.1f rss_kb=%ld renderer=%s\n", ms_since_process_start(cpu_at_main, ms),
                     peak_rss_kb(), video.renderer_name().c_str());
         std::printf("resident at first frame: %s\n", video.resident_report().c_str());
@@ -124,8 +125,7 @@ int run_desktop(Session& session) {
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();
     dump_frames(o.frame_dumps, f, frame_list);
-    const bool out_of_time = (o.frames && f >= *o.frames) ||
-                             (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
+    const bool out_of_time = (o.frames && f >= *o.frames) || (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
     if (!o.bench && !config.vsync && engine.target_frame_rate() > 0) {
       // Without vsync the game's frame-rate request caps the loop.
       const auto frame_end = t0 + std::chrono::microseconds(1000000 / engine.target_frame_rate());

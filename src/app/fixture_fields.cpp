@@ -31,13 +31,31 @@ bool set_net(online::VersusNet& net, const std::string& field, const std::string
       return false;
     }
     const auto i = static_cast<std::size_t>(index);
-    if (table == "hrank" && parse(value, v)) { net.hrank[i] = v; return true; }
-    if (table == "hname4") { net.hname4[i] = value; return true; }
-    if (table == "hname") { net.hname[i] = value; return true; }
+    if (table == "hrank" && parse(value, v)) {
+      net.hrank[i] = v;
+      return true;
+    }
+    if (table == "hname4") {
+      net.hname4[i] = value;
+      return true;
+    }
+    if (table == "hname") {
+      net.hname[i] = value;
+      return true;
+    }
   } else if (parse(value, v)) {
-    if (field == "trank") { net.trank = v; return true; }
-    if (field == "tdata2") { net.tdata2 = v; return true; }
-    if (field == "bgmnow") { net.bgmnow = v; return true; }
+    if (field == "trank") {
+      net.trank = v;
+      return true;
+    }
+    if (field == "tdata2") {
+      net.tdata2 = v;
+      return true;
+    }
+    if (field == "bgmnow") {
+      net.bgmnow = v;
+      return true;
+    }
   }
   error = "net." + field + ": unknown field or bad value \"" + value + "\"";
   return false;

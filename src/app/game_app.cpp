@@ -2,7 +2,6 @@
 #include "app/game_app.h"
 
 #include <charconv>
-
 #include <cstdlib>
 
 #include "app/settings.h"
@@ -192,9 +191,7 @@ bool GameApp::start(SizeI screen, std::string& error) {
   return true;
 }
 
-void GameApp::frame(float dt, int64_t wall_ms) {
-  engine_->frame(dt, wall_ms);
-}
+void GameApp::frame(float dt, int64_t wall_ms) { engine_->frame(dt, wall_ms); }
 
 void GameApp::idle() {
   framework_->idle();

@@ -49,9 +49,8 @@ int run_headless(Session& session) {
   }
   GameApp& app = session.app();
   if (script) {
-    session.set_trace_listener([&script, &app](const std::string& line) {
-      script->observe(line, app.engine().clocks().unscaled_time);
-    });
+    session.set_trace_listener(
+        [&script, &app](const std::string& line) { script->observe(line, app.engine().clocks().unscaled_time); });
   }
   code = session.start(o.screen, error);
   if (code != 0) return report_failure(code, error);

@@ -51,13 +51,34 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--headless") { o.headless = true; continue; }
-    if (a == "--autoplay") { o.autoplay = true; continue; }
-    if (a == "--bench") { o.bench = true; continue; }
-    if (a == "--trace-tweens") { o.trace_tweens = true; continue; }
-    if (a == "--fullscreen") { o.fullscreen = true; continue; }
-    if (a == "--offline") { o.offline = true; continue; }
-    if (a == "--help" || a == "-h") { o.help = true; continue; }
+    if (a == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    if (a == "--autoplay") {
+      o.autoplay = true;
+      continue;
+    }
+    if (a == "--bench") {
+      o.bench = true;
+      continue;
+    }
+    if (a == "--trace-tweens") {
+      o.trace_tweens = true;
+      continue;
+    }
+    if (a == "--fullscreen") {
+      o.fullscreen = true;
+      continue;
+    }
+    if (a == "--offline") {
+      o.offline = true;
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      continue;
+    }
     const auto v = need(i, a);
     if (!v) return std::nullopt;
     const std::string& s = *v;
@@ -75,14 +96,22 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       double d = 0;
       if (!parse_number(s, d) || d < 0 || !std::isfinite(d)) return bad(a, s);
       o.seconds = d;
-    } else if (a == "--script") { o.script = s;
-    } else if (a == "--trace") { o.trace = s;
-    } else if (a == "--data-dir") { o.data_dir = s;
-    } else if (a == "--fixture") { o.fixture = s;
-    } else if (a == "--config") { o.config = s;
-    } else if (a == "--package") { o.package = s;
-    } else if (a == "--lang") { o.lang = s;
-    } else if (a == "--tz") { o.tz = s;
+    } else if (a == "--script") {
+      o.script = s;
+    } else if (a == "--trace") {
+      o.trace = s;
+    } else if (a == "--data-dir") {
+      o.data_dir = s;
+    } else if (a == "--fixture") {
+      o.fixture = s;
+    } else if (a == "--config") {
+      o.config = s;
+    } else if (a == "--package") {
+      o.package = s;
+    } else if (a == "--lang") {
+      o.lang = s;
+    } else if (a == "--tz") {
+      o.tz = s;
     } else if (a == "--renderer") {
       if (s != "auto" && s != "software" && s != "opengl") return bad(a, s);
       o.renderer = s;
@@ -118,8 +147,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
       dump.file = s.substr(colon + 1);
       o.frame_dumps.push_back(dump);
-    } else if (a == "--record") { o.record = s;
-    } else if (a == "--replay") { o.replay = s;
+    } else if (a == "--record") {
+      o.record = s;
+    } else if (a == "--replay") {
+      o.replay = s;
     } else {
       error = "unknown flag " + a;
       return std::nullopt;

@@ -14,9 +14,16 @@ bool ReplayWriter::open(const std::string& path, const ReplayHeader& h) {
   for (const StoredEntry& e : h.store) {
     store.push_back(e.is_int ? json{{"k", e.key}, {"i", e.ival}} : json{{"k", e.key}, {"s", e.sval}});
   }
-  const json head{{"replay", h.format}, {"game", h.game_version}, {"seed", h.seed}, {"dt", h.dt},
-                  {"screen", {h.screen.w, h.screen.h}}, {"platform", h.platform}, {"lang", h.lang},
-                  {"epoch_ms", h.epoch_ms}, {"online", h.online}, {"store", store}};
+  const json head{{"replay", h.format},
+                  {"game", h.game_version},
+                  {"seed", h.seed},
+                  {"dt", h.dt},
+                  {"screen", {h.screen.w, h.screen.h}},
+                  {"platform", h.platform},
+                  {"lang", h.lang},
+                  {"epoch_ms", h.epoch_ms},
+                  {"online", h.online},
+                  {"store", store}};
   out_ << head.dump() << '\n';
   return static_cast<bool>(out_);
 }
@@ -29,8 +36,8 @@ void ReplayWriter::frame(const ReplayFrame& f) {
   }
   if (f.scroll != 0) in.push_back({"sc", f.scroll});
   const WindowEvents& w = f.window;
-  const std::pair<bool, const char*> flags[] = {{w.resized, "rs"}, {w.focus_lost, "fl"}, {w.focus_gained, "fg"},
-                                               {w.minimised, "mn"}, {w.restored, "re"}, {w.quit, "q"}};
+  const std::pair<bool, const char*> flags[] = {{w.resized, "rs"},   {w.focus_lost, "fl"}, {w.focus_gained, "fg"},
+                                                {w.minimised, "mn"}, {w.restored, "re"},   {w.quit, "q"}};
   for (const auto& [on, name] : flags) {
     if (on) in.push_back({name});
   }
@@ -54,7 +61,8 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
       if (n == 1) {
         header_.format = j.at("replay").get<int>();
         if (header_.format != kReplayFormat) {
-          error = path + ": replay format " + std::to_string(header_.format) + " is not " + std::to_string(kReplayFormat);
+          error =
+              path + ": replay format " + std::to_string(header_.format) + " is not " + std::to_string(kReplayFormat);
           return false;
         }
         header_.game_version = j.at("game").get<std::string>();
@@ -69,7 +77,10 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
           StoredEntry s;
           s.key = e.at("k").get<std::string>();
           s.is_int = e.contains("i");
-          if (s.is_int) s.ival = e.at("i").get<int64_t>(); else s.sval = e.at("s").get<std::string>();
+          if (s.is_int)
+            s.ival = e.at("i").get<int64_t>();
+          else
+            s.sval = e.at("s").get<std::string>();
           header_.store.push_back(std::move(s));
         }
         continue;
@@ -84,16 +95,23 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
           if (k < 0 || k >= static_cast<int>(kKeyCount)) throw std::out_of_range("key");
           f.keys.emplace_back(static_cast<Key>(k), t == "kd");
         } else if (t == "pp" || t == "pr") {
-          f.pointers.push_back({t == "pp" ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, ev.at(1).get<int>(),
+          f.pointers.push_back({t == "pp" ? PointerEvent::Kind::Press : PointerEvent::Kind::Release,
+                                ev.at(1).get<int>(),
                                 {ev.at(2).get<float>(), ev.at(3).get<float>()}});
         } else if (t == "sc") {
           f.scroll += ev.at(1).get<int>();
-        } else if (t == "rs") f.window.resized = true;
-        else if (t == "fl") f.window.focus_lost = true;
-        else if (t == "fg") f.window.focus_gained = true;
-        else if (t == "mn") f.window.minimised = true;
-        else if (t == "re") f.window.restored = true;
-        else if (t == "q") f.window.quit = true;
+        } else if (t == "rs")
+          f.window.resized = true;
+        else if (t == "fl")
+          f.window.focus_lost = true;
+        else if (t == "fg")
+          f.window.focus_gained = true;
+        else if (t == "mn")
+          f.window.minimised = true;
+        else if (t == "re")
+          f.window.restored = true;
+        else if (t == "q")
+          f.window.quit = true;
       }
       frames_.push_back(std::move(f));
     }
@@ -119,7 +137,10 @@ void capture_frame(const InputSnapshot& in, const std::array<bool, kKeyCount>& h
 
 void apply_frame(const ReplayFrame& f, InputSnapshot& in) {
   for (const auto& [k, down] : f.keys) {
-    if (down) in.key_down(k); else in.key_up(k);
+    if (down)
+      in.key_down(k);
+    else
+      in.key_up(k);
   }
   for (const PointerEvent& p : f.pointers) in.pointer(p);
   if (f.scroll != 0) in.add_scroll(f.scroll);

@@ -72,10 +72,22 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     a.kind = w[i + 1] == "lost" ? K::FocusLost : K::FocusGained;
     return true;
   }
-  if (verb == "mouse" && left == 2 && w[i + 1] == "move") { a.kind = K::MouseMove; return true; }
-  if (verb == "minimise" && left == 1) { a.kind = K::Minimise; return true; }
-  if (verb == "restore" && left == 1) { a.kind = K::Restore; return true; }
-  if (verb == "quit" && left == 1) { a.kind = K::Quit; return true; }
+  if (verb == "mouse" && left == 2 && w[i + 1] == "move") {
+    a.kind = K::MouseMove;
+    return true;
+  }
+  if (verb == "minimise" && left == 1) {
+    a.kind = K::Minimise;
+    return true;
+  }
+  if (verb == "restore" && left == 1) {
+    a.kind = K::Restore;
+    return true;
+  }
+  if (verb == "quit" && left == 1) {
+    a.kind = K::Quit;
+    return true;
+  }
   if (verb == "set" && left == 3) {
     a.kind = K::SetField;
     a.target = w[i + 1];
@@ -115,8 +127,8 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
 
 std::optional<Key> parse_key(const std::string& n) {
   static constexpr std::pair<const char*, Key> kKeys[] = {
-      {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},         {"Down", Key::Down},
-      {"Space", Key::Space}, {"Escape", Key::Escape}, {"P", Key::P},      {"Delete", Key::Delete},
+      {"Left", Key::Left},     {"Right", Key::Right},   {"Up", Key::Up}, {"Down", Key::Down},
+      {"Space", Key::Space},   {"Escape", Key::Escape}, {"P", Key::P},   {"Delete", Key::Delete},
       {"Return", Key::Return}, {"F11", Key::F11}};
   for (const auto& [name, key] : kKeys) {
     if (n == name) return key;

@@ -12,8 +12,23 @@ namespace zentrip::app {
 
 struct ScriptAction {
   enum class Kind {
-    KeyDown, KeyUp, Click, Press, Release, Type, FocusLost, FocusGained, Minimise, Restore, Quit,
-    SetField, Place, RigRange, Call, Wheel, MouseMove
+    KeyDown,
+    KeyUp,
+    Click,
+    Press,
+    Release,
+    Type,
+    FocusLost,
+    FocusGained,
+    Minimise,
+    Restore,
+    Quit,
+    SetField,
+    Place,
+    RigRange,
+    Call,
+    Wheel,
+    MouseMove
   };
   Kind kind = Kind::Quit;
   int line = 0;
@@ -26,9 +41,9 @@ struct ScriptAction {
 };
 
 struct ScriptEntry {
-  bool after = false;   // waits for a trace event instead of a time
-  double at = 0.0;      // seconds of unscaled time; or the delay after the event
-  std::string event;    // "status" ; with an optional value "status=2" or field "judge.outcome=exit"
+  bool after = false;  // waits for a trace event instead of a time
+  double at = 0.0;     // seconds of unscaled time; or the delay after the event
+  std::string event;   // "status" ; with an optional value "status=2" or field "judge.outcome=exit"
   std::string value;
   std::string field;
   ScriptAction action;

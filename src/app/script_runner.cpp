@@ -110,7 +110,8 @@ bool find_button(Engine& engine, const std::string& target, const char* which, H
   std::vector<Handle> found;
   for (Handle h : engine.buttons().buttons_bound_to(call->full())) {
     const Button& b = *scene.get(h)->button;
-    const std::string& binding = std::string(which) == "down" ? b.on_down : (std::string(which) == "up" ? b.on_up : b.on_click);
+    const std::string& binding =
+        std::string(which) == "down" ? b.on_down : (std::string(which) == "up" ? b.on_up : b.on_click);
     const auto bc = parse_op_call(binding);
     if (!bc || bc->full() != call->full() || op_arg_text(bc->arg) != op_arg_text(call->arg)) continue;
     if (scene.active_in_hierarchy(h)) found.push_back(h);
@@ -133,8 +134,12 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
   using K = ScriptAction::Kind;
   InputSnapshot& in = engine.input();
   switch (a.kind) {
-    case K::KeyDown: in.key_down(a.key); return true;
-    case K::KeyUp: in.key_up(a.key); return true;
+    case K::KeyDown:
+      in.key_down(a.key);
+      return true;
+    case K::KeyUp:
+      in.key_up(a.key);
+      return true;
     case K::Click:
     case K::Press:
     case K::Release: {
@@ -157,15 +162,35 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
       }
       return true;
     }
-    case K::Type: in.type_text(a.text); return true;
-    case K::FocusLost: in.window_events().focus_lost = true; in.release_all(); return true;
-    case K::FocusGained: in.window_events().focus_gained = true; return true;
-    case K::Minimise: in.window_events().minimised = true; in.release_all(); return true;
-    case K::Restore: in.window_events().restored = true; return true;
-    case K::Quit: in.window_events().quit = true; quit_ = true; return true;
-    case K::SetField: return set_fixture_field(game, a.target, a.text, error);
-    case K::Wheel: in.add_scroll(a.a); return true;
-    case K::MouseMove: in.move_pointer(); return true;
+    case K::Type:
+      in.type_text(a.text);
+      return true;
+    case K::FocusLost:
+      in.window_events().focus_lost = true;
+      in.release_all();
+      return true;
+    case K::FocusGained:
+      in.window_events().focus_gained = true;
+      return true;
+    case K::Minimise:
+      in.window_events().minimised = true;
+      in.release_all();
+      return true;
+    case K::Restore:
+      in.window_events().restored = true;
+      return true;
+    case K::Quit:
+      in.window_events().quit = true;
+      quit_ = true;
+      return true;
+    case K::SetField:
+      return set_fixture_field(game, a.target, a.text, error);
+    case K::Wheel:
+      in.add_scroll(a.a);
+      return true;
+    case K::MouseMove:
+      in.move_pointer();
+      return true;
     case K::Call: {
       const std::string text = a.text.empty() ? a.target : a.target + " " + a.text;
       if (!engine.ops().has(a.target)) {
@@ -186,7 +211,9 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
       engine.scene().set_world_position(h, p);
       return true;
     }
-    case K::RigRange: engine.gameplay_random().rig(a.a, a.b, a.k); return true;
+    case K::RigRange:
+      engine.gameplay_random().rig(a.a, a.b, a.k);
+      return true;
   }
   return true;
 }

@@ -17,9 +17,12 @@ namespace zentrip::app {
 namespace {
 const char* platform_name(PlatformKind k) {
   switch (k) {
-    case PlatformKind::Android: return "android";
-    case PlatformKind::Ios: return "ios";
-    case PlatformKind::Desktop: return "desktop";
+    case PlatformKind::Android:
+      return "android";
+    case PlatformKind::Ios:
+      return "ios";
+    case PlatformKind::Desktop:
+      return "desktop";
   }
   return "desktop";
 }
@@ -49,7 +52,8 @@ std::string Session::traced(std::string_view text) const {
                                                       {package_path_, "<package>"}};
   for (const auto& [from, to] : subs) {
     if (from.empty()) continue;
-    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from)) line.replace(at, from.size(), to);
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from))
+      line.replace(at, from.size(), to);
   }
   return line;
 }
@@ -81,7 +85,8 @@ int Session::prepare(std::string& error) {
   // The console shows warnings and errors, and info lines while the debug log is on; the trace gets
   // every line.
   log_.set_sink([this](LogLevel level, std::string_view text) {
-    if (level != LogLevel::Info || log_.debug_output()) std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level).data(), static_cast<int>(text.size()), text.data());
+    if (level != LogLevel::Info || log_.debug_output())
+      std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level).data(), static_cast<int>(text.size()), text.data());
     if (app_ && app_->engine_ready()) {
       app_->engine().trace().emit(TraceEvent("log").add("level", log_level_name(level)).add("text", traced(text)));
     } else {
@@ -103,8 +108,10 @@ int Session::prepare(std::string& error) {
   if (!app_->open(package, data_->path(), error)) return 3;
   if (replay_) {
     for (const StoredEntry& e : replay_->header().store) {
-      if (e.is_int) app_->store().set_int(e.key, static_cast<int32_t>(e.ival));
-      else app_->store().set_string(e.key, e.sval);
+      if (e.is_int)
+        app_->store().set_int(e.key, static_cast<int32_t>(e.ival));
+      else
+        app_->store().set_string(e.key, e.sval);
     }
   }
   if (!app_->apply_sets(error)) return 2;

@@ -1,11 +1,11 @@
 // Reading the settings file.
 #include "app/settings.h"
 
-#include "app/data_dir.h"
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/data_dir.h"
 
 namespace zentrip::app {
 

@@ -8,7 +8,7 @@ namespace zentrip {
 
 struct Camera {
   Vec2 center;
-  float half_height = 5.0f;  // world units from the centre to the top edge
+  float half_height = 5.0f;     // world units from the centre to the top edge
   float aspect = 16.0f / 9.0f;  // logical width / height
   Color background{0, 0, 0, 255};
   // Sprites drawn before this order are the world: drawn at art resolution times

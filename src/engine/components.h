@@ -14,9 +14,9 @@ enum class SpriteMode { Simple, Tiled, Sliced };
 
 struct Sprite {
   bool enabled = true;
-  std::string texture;        // resource path; empty = nothing drawn
-  Vec2 size;                  // local units; 0 = the texture's own size at the art scale
-  Vec2 pivot{0.5f, 0.5f};     // 0..1 from the left / bottom edge
+  std::string texture;     // resource path; empty = nothing drawn
+  Vec2 size;               // local units; 0 = the texture's own size at the art scale
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 from the left / bottom edge
   Color tint;
   SpriteMode mode = SpriteMode::Simple;
   std::array<int, 4> slice{};  // left, top, right, bottom border in texture pixels (Sliced)
@@ -27,13 +27,13 @@ struct Sprite {
 struct Label {
   bool enabled = true;
   std::string text;
-  std::string word;         // an id in the game's own word table: the text follows the language
-  bool plain = false;       // true: markup is shown as text
-  float font_size = 0.5f;   // local units (cap height is about 0.7 of it)
+  std::string word;        // an id in the game's own word table: the text follows the language
+  bool plain = false;      // true: markup is shown as text
+  float font_size = 0.5f;  // local units (cap height is about 0.7 of it)
   Color color;
   Color outline{0, 0, 0, 0};
   TextAlign align = TextAlign::Center;
-  Vec2 box{6.0f, 1.0f};     // local units, centred on the object
+  Vec2 box{6.0f, 1.0f};  // local units, centred on the object
 };
 
 // Buttons bind their events to named operations ("main.kuriku", "gatya.gatyaGo 200").

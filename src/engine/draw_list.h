@@ -58,7 +58,7 @@ struct DrawClip {
 using DrawCommand = std::variant<DrawSprite, DrawText, DrawFill, DrawClip>;
 
 struct DrawList {
-  SizeI output;          // output size in pixels
+  SizeI output;  // output size in pixels
   Color clear{0, 0, 0, 255};
   // The world layer: `world` is drawn at the art's resolution into a target of `world_size` pixels,
   // which is then scaled once onto `world_dst` (output pixels, nearest neighbour) and cut to

@@ -13,8 +13,7 @@
 namespace zentrip {
 namespace {
 
-using Json =
-    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 Json to_json(const RectF& r) { return Json::array({r.x, r.y, r.w, r.h}); }
 Json to_json(const Color& c) { return Json::array({int{c.r}, int{c.g}, int{c.b}, int{c.a}}); }
@@ -59,8 +58,7 @@ Json command_json(const DrawClip& c) { return Json{{"k", "clip"}, {"rect", to_js
 // Reads fields of one object; the first failure leaves its message and every later read fails too.
 class Fields {
  public:
-  Fields(const Json& obj, std::string where, std::string& error)
-      : obj_(obj), where_(std::move(where)), error_(error) {}
+  Fields(const Json& obj, std::string where, std::string& error) : obj_(obj), where_(std::move(where)), error_(error) {}
 
   bool ok() const { return error_.empty(); }
   const Json* get(const char* key, bool required) {
@@ -130,8 +128,7 @@ class Fields {
 };
 
 template <class Enum>
-bool parse_name(const std::string& name, std::initializer_list<std::pair<const char*, Enum>> names,
-                Enum& out) {
+bool parse_name(const std::string& name, std::initializer_list<std::pair<const char*, Enum>> names, Enum& out) {
   for (const auto& [n, v] : names) {
     if (name == n) {
       out = v;
@@ -151,8 +148,8 @@ std::optional<DrawSprite> read_sprite(Fields& f) {
   f.boolean("flip", s.flip_x);
   f.color("tint", s.tint);
   f.string("blend", blend);
-  if (f.ok() && !parse_name(blend, {{"alpha", Blend::Alpha}, {"add", Blend::Additive}, {"none", Blend::None}},
-                            s.blend)) {
+  if (f.ok() &&
+      !parse_name(blend, {{"alpha", Blend::Alpha}, {"add", Blend::Additive}, {"none", Blend::None}}, s.blend)) {
     f.fail("blend", "must be alpha, add or none");
   }
   if (!f.ok()) return std::nullopt;
@@ -169,8 +166,7 @@ std::optional<DrawText> read_text(Fields& f, const std::string& where, std::stri
   const Json* runs = f.get("runs", true);
   if (f.ok() && !runs->is_array()) f.fail("runs", "must be an array");
   if (f.ok() &&
-      !parse_name(align,
-                  {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
+      !parse_name(align, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}},
                   t.align)) {
     f.fail("align", "must be left, center or right");
   }

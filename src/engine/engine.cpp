@@ -48,8 +48,9 @@ bool Engine::load_scene(const std::string& name, std::string& error) {
 
 void Engine::add_update(UpdateSlot slot, Behaviour* b) {
   // Stable by slot: equal slots keep the order they were added in.
-  const auto pos = std::upper_bound(updates_.begin(), updates_.end(), slot,
-                                    [](UpdateSlot s, const Update& u) { return static_cast<int>(s) < static_cast<int>(u.slot); });
+  const auto pos = std::upper_bound(updates_.begin(), updates_.end(), slot, [](UpdateSlot s, const Update& u) {
+    return static_cast<int>(s) < static_cast<int>(u.slot);
+  });
   updates_.insert(pos, {slot, b});
 }
 

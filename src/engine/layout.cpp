@@ -61,23 +61,35 @@ void fields(const json& j, const std::string& where, F&& each) {
 Sprite read_sprite(const json& j, const std::string& where) {
   Sprite s;
   fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
-    if (k == "texture") s.texture = str(v, w);
-    else if (k == "size") s.size = vec2(v, w);
-    else if (k == "pivot") s.pivot = vec2(v, w);
-    else if (k == "tint") s.tint = color(v, w);
-    else if (k == "enabled") s.enabled = boolean(v, w);
-    else if (k == "tile_scale") s.tile_scale = num(v, w);
-    else if (k == "opaque") s.opaque = boolean(v, w);
+    if (k == "texture")
+      s.texture = str(v, w);
+    else if (k == "size")
+      s.size = vec2(v, w);
+    else if (k == "pivot")
+      s.pivot = vec2(v, w);
+    else if (k == "tint")
+      s.tint = color(v, w);
+    else if (k == "enabled")
+      s.enabled = boolean(v, w);
+    else if (k == "tile_scale")
+      s.tile_scale = num(v, w);
+    else if (k == "opaque")
+      s.opaque = boolean(v, w);
     else if (k == "mode") {
       const std::string m = str(v, w);
-      if (m == "simple") s.mode = SpriteMode::Simple;
-      else if (m == "tiled") s.mode = SpriteMode::Tiled;
-      else if (m == "sliced") s.mode = SpriteMode::Sliced;
-      else fail(w, "unknown sprite mode \"" + m + "\"");
+      if (m == "simple")
+        s.mode = SpriteMode::Simple;
+      else if (m == "tiled")
+        s.mode = SpriteMode::Tiled;
+      else if (m == "sliced")
+        s.mode = SpriteMode::Sliced;
+      else
+        fail(w, "unknown sprite mode \"" + m + "\"");
     } else if (k == "slice") {
       if (!v.is_array() || v.size() != 4) fail(w, "expected [left, top, right, bottom]");
       for (std::size_t i = 0; i < 4; ++i) s.slice[i] = static_cast<int>(num(v[i], w));
-    } else fail(w, "unknown sprite field");
+    } else
+      fail(w, "unknown sprite field");
   });
   return s;
 }
@@ -85,21 +97,34 @@ Sprite read_sprite(const json& j, const std::string& where) {
 Label read_label(const json& j, const std::string& where) {
   Label l;
   fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
-    if (k == "text") l.text = str(v, w);
-    else if (k == "word") l.word = str(v, w);
-    else if (k == "size") l.font_size = num(v, w);
-    else if (k == "color") l.color = color(v, w);
-    else if (k == "outline") l.outline = color(v, w);
-    else if (k == "box") l.box = vec2(v, w);
-    else if (k == "plain") l.plain = boolean(v, w);
-    else if (k == "enabled") l.enabled = boolean(v, w);
+    if (k == "text")
+      l.text = str(v, w);
+    else if (k == "word")
+      l.word = str(v, w);
+    else if (k == "size")
+      l.font_size = num(v, w);
+    else if (k == "color")
+      l.color = color(v, w);
+    else if (k == "outline")
+      l.outline = color(v, w);
+    else if (k == "box")
+      l.box = vec2(v, w);
+    else if (k == "plain")
+      l.plain = boolean(v, w);
+    else if (k == "enabled")
+      l.enabled = boolean(v, w);
     else if (k == "align") {
       const std::string a = str(v, w);
-      if (a == "left") l.align = TextAlign::Left;
-      else if (a == "center") l.align = TextAlign::Center;
-      else if (a == "right") l.align = TextAlign::Right;
-      else fail(w, "unknown alignment \"" + a + "\"");
-    } else fail(w, "unknown label field");
+      if (a == "left")
+        l.align = TextAlign::Left;
+      else if (a == "center")
+        l.align = TextAlign::Center;
+      else if (a == "right")
+        l.align = TextAlign::Right;
+      else
+        fail(w, "unknown alignment \"" + a + "\"");
+    } else
+      fail(w, "unknown label field");
   });
   // One source for what a label says: its own text, or a word that the language fills in.
   if (!l.word.empty() && j.contains("text")) fail(where, "a label takes \"text\" or \"word\", not both");
@@ -109,15 +134,24 @@ Label read_label(const json& j, const std::string& where) {
 Button read_button(const json& j, const std::string& where) {
   Button b;
   fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
-    if (k == "size") b.size = vec2(v, w);
-    else if (k == "down") b.on_down = str(v, w);
-    else if (k == "up") b.on_up = str(v, w);
-    else if (k == "click") b.on_click = str(v, w);
-    else if (k == "enabled") b.enabled = boolean(v, w);
-    else if (k == "focus") b.focusable = boolean(v, w);
-    else if (k == "back") b.back = boolean(v, w);
-    else if (k == "start") b.start = boolean(v, w);
-    else fail(w, "unknown button field");
+    if (k == "size")
+      b.size = vec2(v, w);
+    else if (k == "down")
+      b.on_down = str(v, w);
+    else if (k == "up")
+      b.on_up = str(v, w);
+    else if (k == "click")
+      b.on_click = str(v, w);
+    else if (k == "enabled")
+      b.enabled = boolean(v, w);
+    else if (k == "focus")
+      b.focusable = boolean(v, w);
+    else if (k == "back")
+      b.back = boolean(v, w);
+    else if (k == "start")
+      b.start = boolean(v, w);
+    else
+      fail(w, "unknown button field");
     if ((k == "down" || k == "up" || k == "click") && !parse_op_call(str(v, w))) fail(w, "malformed operation");
   });
   return b;
@@ -137,37 +171,51 @@ class Builder {
     const json* children = nullptr;
     fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
       if (k == "name") return;
-      if (k == "pos") o.local.position = vec3(v, w);
-      else if (k == "rot_y") o.local.rot_y = num(v, w);
-      else if (k == "rot_z") o.local.rot_z = num(v, w);
+      if (k == "pos")
+        o.local.position = vec3(v, w);
+      else if (k == "rot_y")
+        o.local.rot_y = num(v, w);
+      else if (k == "rot_z")
+        o.local.rot_z = num(v, w);
       else if (k == "scale") {
         const Vec2 s = vec2(v, w);
         o.local.scale = {s.x, s.y, 1.0f};
         o.rest_scale = o.local.scale;
-      }
-      else if (k == "active") o.active = boolean(v, w);
-      else if (k == "order") o.order = static_cast<int>(num(v, w));
-      else if (k == "persistent") o.persistent = boolean(v, w);
+      } else if (k == "active")
+        o.active = boolean(v, w);
+      else if (k == "order")
+        o.order = static_cast<int>(num(v, w));
+      else if (k == "persistent")
+        o.persistent = boolean(v, w);
       else if (k == "anchor") {
         const std::string a = str(v, w);
-        if (a == "left") o.anchor = Anchor::Left;
-        else if (a == "right") o.anchor = Anchor::Right;
-        else fail(w, "unknown anchor \"" + a + "\"");
-      }
-      else if (k == "sprite") o.sprite = read_sprite(v, w);
-      else if (k == "label") o.label = read_label(v, w);
-      else if (k == "button") o.button = read_button(v, w);
-      else if (k == "blocks_input") o.blocker = InputBlocker{true, vec2(v, w)};
+        if (a == "left")
+          o.anchor = Anchor::Left;
+        else if (a == "right")
+          o.anchor = Anchor::Right;
+        else
+          fail(w, "unknown anchor \"" + a + "\"");
+      } else if (k == "sprite")
+        o.sprite = read_sprite(v, w);
+      else if (k == "label")
+        o.label = read_label(v, w);
+      else if (k == "button")
+        o.button = read_button(v, w);
+      else if (k == "blocks_input")
+        o.blocker = InputBlocker{true, vec2(v, w)};
       else if (k == "behaviours") {
         if (!v.is_array()) fail(w, "expected a list of names");
-        for (std::size_t i = 0; i < v.size(); ++i) behaviour_names_.push_back({h, str(v[i], w + "/" + std::to_string(i))});
+        for (std::size_t i = 0; i < v.size(); ++i)
+          behaviour_names_.push_back({h, str(v[i], w + "/" + std::to_string(i))});
       } else if (k == "children") {
         if (!v.is_array()) fail(w, "expected a list of objects");
         children = &v;
-      } else fail(w, "unknown field");
+      } else
+        fail(w, "unknown field");
     });
     if (children) {
-      for (std::size_t i = 0; i < children->size(); ++i) node((*children)[i], h, where + "/children/" + std::to_string(i));
+      for (std::size_t i = 0; i < children->size(); ++i)
+        node((*children)[i], h, where + "/children/" + std::to_string(i));
     }
     return h;
   }
@@ -181,7 +229,8 @@ class Builder {
       for (std::string w; words >> w;) {
         float v = 0.0f;
         const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc{} || p != w.data() + w.size()) fail(file, "behaviour \"" + entry + "\": \"" + w + "\" is not a number");
+        if (ec != std::errc{} || p != w.data() + w.size())
+          fail(file, "behaviour \"" + entry + "\": \"" + w + "\" is not a number");
         args.push_back(v);
       }
       const auto it = makers_.find(name);

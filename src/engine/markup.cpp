@@ -72,9 +72,21 @@ std::optional<Tag> read_tag(std::string_view s, const MarkupStyle& current) {
 void decode_entities(std::string_view s, std::string& out) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '&') {
-      if (s.substr(i, 4) == "&lt;") { out += '<'; i += 3; continue; }
-      if (s.substr(i, 4) == "&gt;") { out += '>'; i += 3; continue; }
-      if (s.substr(i, 5) == "&amp;") { out += '&'; i += 4; continue; }
+      if (s.substr(i, 4) == "&lt;") {
+        out += '<';
+        i += 3;
+        continue;
+      }
+      if (s.substr(i, 4) == "&gt;") {
+        out += '>';
+        i += 3;
+        continue;
+      }
+      if (s.substr(i, 5) == "&amp;") {
+        out += '&';
+        i += 4;
+        continue;
+      }
     }
     out += s[i];
   }
@@ -112,7 +124,8 @@ void push_text(std::vector<StyledRun>& runs, std::string_view chunk, const Marku
   std::size_t start = 0;
   while (start <= chunk.size()) {
     const std::size_t nl = chunk.find('\n', start);
-    const std::string_view line = chunk.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    const std::string_view line =
+        chunk.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (!line.empty()) {
       runs.push_back({{}, style, false});
       decode_entities(line, runs.back().text);
@@ -171,10 +184,14 @@ std::string escape_markup(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }

@@ -37,8 +37,7 @@ Handle SceneGraph::create(std::string name, Handle parent) {
 }
 
 bool SceneGraph::alive(Handle h) const {
-  return !h.is_null() && h.index < slots_.size() && slots_[h.index].used &&
-         slots_[h.index].generation == h.generation;
+  return !h.is_null() && h.index < slots_.size() && slots_[h.index].used && slots_[h.index].generation == h.generation;
 }
 
 void SceneGraph::note_stale(Handle h) const {

@@ -54,7 +54,7 @@ class SceneGraph {
   SceneObject* get(Handle h);
   const SceneObject* get(Handle h) const;
 
-  Handle find(std::string_view path) const;                 // from the root
+  Handle find(std::string_view path) const;                  // from the root
   Handle find_in(Handle from, std::string_view path) const;  // relative
   std::string path_of(Handle h) const;
 

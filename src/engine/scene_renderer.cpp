@@ -109,7 +109,12 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
-      em.piece(m, {xs[col], ys[row + 1], xs[col + 1], ys[row], {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}},
+      em.piece(m,
+               {xs[col],
+                ys[row + 1],
+                xs[col + 1],
+                ys[row],
+                {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}},
                s.texture, s.tint, blend);
     }
   }

@@ -23,11 +23,21 @@ std::string json_escape(std::string_view s) {
   for (const char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           static constexpr char kHex[] = "0123456789abcdef";
@@ -99,8 +109,8 @@ TraceEvent& TraceEvent::add_raw(std::string_view k, std::string_view json) {
 
 void Trace::emit(const TraceEvent& e) {
   if (!writer_ || muted_ > 0) return;
-  std::string line = "{\"f\":" + std::to_string(frame_) + ",\"t\":" + format_double(time_) + ",\"ev\":\"" +
-                     e.kind() + "\"" + e.body() + "}";
+  std::string line = "{\"f\":" + std::to_string(frame_) + ",\"t\":" + format_double(time_) + ",\"ev\":\"" + e.kind() +
+                     "\"" + e.body() + "}";
   writer_(line);
 }
 

@@ -15,10 +15,14 @@ float apply_ease(Ease e, float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   switch (e) {
-    case Ease::ExpoOut: return 1.0f - std::exp2(-10.0f * t);
-    case Ease::Linear: return t;
-    case Ease::QuadOut: return t * (2.0f - t);
-    case Ease::QuadInOut: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::ExpoOut:
+      return 1.0f - std::exp2(-10.0f * t);
+    case Ease::Linear:
+      return t;
+    case Ease::QuadOut:
+      return t * (2.0f - t);
+    case Ease::QuadInOut:
+      return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
   }
   return t;
 }
@@ -26,12 +30,18 @@ float apply_ease(Ease e, float t) {
 namespace {
 const char* kind_name(TweenKind k) {
   switch (k) {
-    case TweenKind::MoveTo: return "move_to";
-    case TweenKind::MoveFrom: return "move_from";
-    case TweenKind::MoveBy: return "move_by";
-    case TweenKind::Shake: return "shake";
-    case TweenKind::PunchScale: return "punch_scale";
-    case TweenKind::ScaleTo: return "scale_to";
+    case TweenKind::MoveTo:
+      return "move_to";
+    case TweenKind::MoveFrom:
+      return "move_from";
+    case TweenKind::MoveBy:
+      return "move_by";
+    case TweenKind::Shake:
+      return "shake";
+    case TweenKind::PunchScale:
+      return "punch_scale";
+    case TweenKind::ScaleTo:
+      return "scale_to";
   }
   return "?";
 }
@@ -99,7 +109,8 @@ void Tweens::write_position(const Tween& t, Vec3 p, bool only_axes) {
 void Tweens::begin(Tween& t) {
   t.started = true;
   for (Tween& old : tweens_) {
-    if (&old == &t || old.dead || old.seq > t.seq || old.target != t.target || old.params.kind != t.params.kind) continue;
+    if (&old == &t || old.dead || old.seq > t.seq || old.target != t.target || old.params.kind != t.params.kind)
+      continue;
     old.dead = true;
     // A shake or punch that replaces another settles on the original value, so repeats never drift.
     if (old.started && (t.params.kind == TweenKind::Shake || t.params.kind == TweenKind::PunchScale)) {
@@ -146,8 +157,11 @@ void Tweens::begin(Tween& t) {
       break;
   }
   if (trace_.trace_tweens()) {
-    trace_.emit(TraceEvent("tween").add("path", scene_.path_of(t.target)).add("kind", kind_name(t.params.kind))
-                    .add("what", "start").add("duration", t.params.duration));
+    trace_.emit(TraceEvent("tween")
+                    .add("path", scene_.path_of(t.target))
+                    .add("kind", kind_name(t.params.kind))
+                    .add("what", "start")
+                    .add("duration", t.params.duration));
   }
 }
 
@@ -217,7 +231,9 @@ bool Tweens::step(Tween& t, float dt) {
       break;
   }
   if (p >= 1.0f && trace_.trace_tweens()) {
-    trace_.emit(TraceEvent("tween").add("path", scene_.path_of(t.target)).add("kind", kind_name(t.params.kind))
+    trace_.emit(TraceEvent("tween")
+                    .add("path", scene_.path_of(t.target))
+                    .add("kind", kind_name(t.params.kind))
                     .add("what", "end"));
   }
   return p < 1.0f;

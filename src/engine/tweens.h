@@ -27,12 +27,12 @@ struct Axes {
 
 struct TweenSpec {
   TweenKind kind = TweenKind::MoveTo;
-  Vec3 value;          // target, origin, offset, amplitude or punch amount, by kind
+  Vec3 value;  // target, origin, offset, amplitude or punch amount, by kind
   Axes axes;
   float duration = 1.0f;
   float delay = 0.0f;
   Ease ease = Ease::ExpoOut;
-  bool local = false;  // moves are in world space unless marked local
+  bool local = false;      // moves are in world space unless marked local
   bool ping_pong = false;  // back and forth without end
   TweenGroup group = TweenGroup::Game;
 };
@@ -67,10 +67,10 @@ class Tweens {
     float waited = 0.0f;
     float elapsed = 0.0f;
     int direction = 1;
-    Vec3 from;   // start value (position or scale)
-    Vec3 to;     // end value
-    Vec3 base;   // shake / punch: the value they settle on
-    Vec3 applied;  // move-by: the part of the offset applied so far
+    Vec3 from;          // start value (position or scale)
+    Vec3 to;            // end value
+    Vec3 base;          // shake / punch: the value they settle on
+    Vec3 applied;       // move-by: the part of the offset applied so far
     Vec3 last_written;  // move-by: where it left the object, to tell whether anything else moved it
   };
   void begin(Tween& t);

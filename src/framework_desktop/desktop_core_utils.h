@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "engine/log.h"
-#include "platform/desktop/desktop_java_bridge.h"
 #include "framework_desktop/device_checksum.h"
 #include "framework_desktop/package_assets.h"
+#include "platform/desktop/desktop_java_bridge.h"
 
 namespace zentrip {
 

@@ -53,7 +53,8 @@ Result<std::string> PackageAssets::read(std::string_view name) const {
   if (size > 0 && file->read_at(data.value(), bytes.data(), size) != size) {
     return asset_error(ErrorKind::EndOfStream, shown, "cut short");
   }
-  if (crc32_of(std::as_bytes(std::span(bytes))) != expected_crc) return asset_error(ErrorKind::Io, shown, "CRC-32 does not match");
+  if (crc32_of(std::as_bytes(std::span(bytes))) != expected_crc)
+    return asset_error(ErrorKind::Io, shown, "CRC-32 does not match");
   return bytes;
 }
 

@@ -11,18 +11,18 @@
 #include "ads/sponsor_break.h"
 #include "collection/character_screen.h"
 #include "collection/coin_counter.h"
+#include "game/round_starter_binding.h"
 #include "menus/store_links.h"
 #include "online/offline_cloud_profile.h"
 #include "online/versus_net.h"
 #include "round/audio_players.h"
 #include "round/fade_overlay.h"
+#include "round/round.h"
+#include "round/stage_mode.h"
 #include "state/player_record.h"
 #include "state/rank_letters.h"
 #include "state/request_arrays.h"
 #include "state/words.h"
-#include "round/round.h"
-#include "round/stage_mode.h"
-#include "game/round_starter_binding.h"
 
 namespace zentrip {
 

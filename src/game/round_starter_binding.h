@@ -13,8 +13,7 @@ class RoundStarterBinding final : public state::RoundStarter {
   bool held() const override {
     // A round is started only from the waiting screen: once one runs, the entries still on screen (the
     // title slides away over a second) and the panels over them must not start another inside it.
-    return main_.sutato != state::kStatusWaiting || main_.Bstop == 1 || main_.Bstop2 == 1 ||
-           main_.panel_over_menu();
+    return main_.sutato != state::kStatusWaiting || main_.Bstop == 1 || main_.Bstop2 == 1 || main_.panel_over_menu();
   }
   int mode() const override { return main_.mode; }
   void set_mode(int mode) override { main_.mode = mode; }

@@ -19,18 +19,19 @@ std::string OpeningScreen::start(const std::string& system_language) {
 
 std::string system_language_from_locale(const std::string& locale) {
   // Chinese first: the region decides the script.
-  static constexpr std::array<std::pair<const char*, const char*>, 4> kChinese = {
-      {{"zh_TW", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"}, {"zh_MO", "ChineseTraditional"},
-       {"zh", "ChineseSimplified"}}};
+  static constexpr std::array<std::pair<const char*, const char*>, 4> kChinese = {{{"zh_TW", "ChineseTraditional"},
+                                                                                   {"zh_HK", "ChineseTraditional"},
+                                                                                   {"zh_MO", "ChineseTraditional"},
+                                                                                   {"zh", "ChineseSimplified"}}};
   for (const auto& [prefix, name] : kChinese) {
     if (locale.rfind(prefix, 0) == 0) return name;
   }
   static constexpr std::array<std::pair<const char*, const char*>, 22> kLanguages = {{
-      {"ar", "Arabic"},   {"en", "English"},  {"fr", "French"},     {"de", "German"},    {"id", "Indonesian"},
-      {"it", "Italian"},  {"ja", "Japanese"}, {"ko", "Korean"},     {"pt", "Portuguese"}, {"ru", "Russian"},
-      {"es", "Spanish"},  {"tr", "Turkish"},  {"vi", "Vietnamese"}, {"nl", "Dutch"},     {"pl", "Polish"},
-      {"th", "Thai"},     {"sv", "Swedish"},  {"fi", "Finnish"},    {"da", "Danish"},    {"cs", "Czech"},
-      {"el", "Greek"},    {"he", "Hebrew"},
+      {"ar", "Arabic"},  {"en", "English"},  {"fr", "French"},     {"de", "German"},     {"id", "Indonesian"},
+      {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"},     {"pt", "Portuguese"}, {"ru", "Russian"},
+      {"es", "Spanish"}, {"tr", "Turkish"},  {"vi", "Vietnamese"}, {"nl", "Dutch"},      {"pl", "Polish"},
+      {"th", "Thai"},    {"sv", "Swedish"},  {"fi", "Finnish"},    {"da", "Danish"},     {"cs", "Czech"},
+      {"el", "Greek"},   {"he", "Hebrew"},
   }};
   const std::string code = locale.substr(0, locale.find_first_of("_.@"));
   for (const auto& [prefix, name] : kLanguages) {

@@ -2,14 +2,14 @@
 // rival of the player's own rank and a field of filler candidates stand in for its records, drawn the
 // way the search draws them, so the round sees the same kinds of values.
 #include "ads/game_ad_manager.h"
-#include "state/roster.h"
 #include "engine/engine.h"
 #include "engine/markup.h"
 #include "online/versus_net.h"
+#include "state/game_numbers.h"
 #include "state/player_record.h"
 #include "state/rank_letters.h"
 #include "state/request_arrays.h"
-#include "state/game_numbers.h"
+#include "state/roster.h"
 #include "state/screen_links.h"
 
 namespace zentrip::online {

@@ -1,5 +1,6 @@
 // The platform's Java bridge: static and instance calls on named Java classes, and the named messages the
-// Java side sends back to scene objects. Desktop hosts stand-ins of the Java components (platform/desktop/ and framework_desktop/).
+// Java side sends back to scene objects. Desktop hosts stand-ins of the Java components (platform/desktop/ and
+// framework_desktop/).
 #pragma once
 
 #include <cstdint>

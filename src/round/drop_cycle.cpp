@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/engine.h"
-#include "state/versus_field.h"
 #include "round/round.h"
 #include "round/space_sweep.h"
+#include "state/versus_field.h"
 
 namespace zentrip::round {
 
@@ -50,8 +50,8 @@ void Round::phase_step() {
 
 Handle Round::place_space(int type, int x) {
   std::string error;
-  const Handle h = e().layouts().load(std::string("Blueprints/") + kTemplates[static_cast<std::size_t>(type)],
-                                      o_.spaces, error);
+  const Handle h =
+      e().layouts().load(std::string("Blueprints/") + kTemplates[static_cast<std::size_t>(type)], o_.spaces, error);
   if (h.is_null()) {
     e().log().error("[Round] " + error);
     return {};

@@ -3,8 +3,8 @@
 
 #include "engine/engine.h"
 #include "engine/markup.h"
-#include "state/versus_field.h"
 #include "round/round.h"
+#include "state/versus_field.h"
 
 namespace zentrip::round {
 

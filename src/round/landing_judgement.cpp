@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/screen_links.h"
 #include "engine/engine.h"
 #include "platform/haptics.h"
-#include "state/player_record.h"
 #include "round/round.h"
 #include "round/stage_mode.h"
+#include "state/player_record.h"
+#include "state/screen_links.h"
 
 namespace zentrip::round {
 
@@ -45,10 +45,10 @@ void Round::judge() {
   }
   show(o_.tutorial_hint, false);
 
-  const bool p_out = static_cast<double>(gosa) > safe_half_width(dais) &&
-                     static_cast<double>(gosaB) > safe_half_width(daisB);
-  const bool a_out = static_cast<double>(gosa2) > safe_half_width(dais) &&
-                     static_cast<double>(gosaB2) > safe_half_width(daisB);
+  const bool p_out =
+      static_cast<double>(gosa) > safe_half_width(dais) && static_cast<double>(gosaB) > safe_half_width(daisB);
+  const bool a_out =
+      static_cast<double>(gosa2) > safe_half_width(dais) && static_cast<double>(gosaB2) > safe_half_width(daisB);
   const bool p_exit = gosa < exit_half_width(dais) || gosaB < exit_half_width(daisB);
   int outcome = -1;
   if (p_out && a_out) {
@@ -103,12 +103,18 @@ void Round::judge() {
 }
 
 void Round::ramp() {
-  if (muzu < 16) muzu += 15;
-  else if (muzu <= 30) muzu += 4;
-  else if (muzu <= 50) muzu += 3;
-  else if (muzu <= 70) muzu += 2;
-  else if (muzu <= 120) muzu += 1;
-  else if (Smuzu % 2 == 1) muzu += 1;
+  if (muzu < 16)
+    muzu += 15;
+  else if (muzu <= 30)
+    muzu += 4;
+  else if (muzu <= 50)
+    muzu += 3;
+  else if (muzu <= 70)
+    muzu += 2;
+  else if (muzu <= 120)
+    muzu += 1;
+  else if (Smuzu % 2 == 1)
+    muzu += 1;
 }
 
 void Round::exit_step() {
@@ -172,17 +178,17 @@ float Round::exit_label_x() {
 
 void Round::landing_pose() {
   const bool p_exit = gosa < exit_half_width(dais) || gosaB < exit_half_width(daisB);
-  const bool p_out = static_cast<double>(gosa) > safe_half_width(dais) &&
-                     static_cast<double>(gosaB) > safe_half_width(daisB);
+  const bool p_out =
+      static_cast<double>(gosa) > safe_half_width(dais) && static_cast<double>(gosaB) > safe_half_width(daisB);
   dash = 0;
   show_runner(o_.player, p_exit ? (pouzu == 1 ? o_.player.pose : o_.player.run_b)
                                 : (p_out ? o_.player.defeated : o_.player.stand));
   const bool a_exit = gosa2 < exit_half_width(dais) || gosaB2 < exit_half_width(daisB);
-  const bool a_out = static_cast<double>(gosa2) > safe_half_width(dais) &&
-                     static_cast<double>(gosaB2) > safe_half_width(daisB);
+  const bool a_out =
+      static_cast<double>(gosa2) > safe_half_width(dais) && static_cast<double>(gosaB2) > safe_half_width(daisB);
   dash2 = 0;
-  show_runner(o_.rival, a_exit ? (pouzuai == 1 ? o_.rival.pose : o_.rival.run_b)
-                               : (a_out ? o_.rival.defeated : o_.rival.stand));
+  show_runner(o_.rival,
+              a_exit ? (pouzuai == 1 ? o_.rival.pose : o_.rival.run_b) : (a_out ? o_.rival.defeated : o_.rival.stand));
 }
 
 }  // namespace zentrip::round

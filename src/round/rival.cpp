@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "state/versus_field.h"
 #include "round/round.h"
+#include "state/versus_field.h"
 
 namespace zentrip::round {
 
@@ -14,10 +14,14 @@ void Round::move_rival(float dt) {
   const float lx = rival_local_x();
   const auto target = static_cast<float>(airann);
   int dir = 0;  // -1 left, +1 right
-  if (lx > static_cast<float>(iti + itic) && aiStart == 0) dir = -1;
-  else if (lx < static_cast<float>(itic - iti) && aiStart == 0) dir = 1;
-  else if (lx > target + 35.0f && aiStart == 1) dir = -1;
-  else if (lx < target - 35.0f && aiStart == 1) dir = 1;
+  if (lx > static_cast<float>(iti + itic) && aiStart == 0)
+    dir = -1;
+  else if (lx < static_cast<float>(itic - iti) && aiStart == 0)
+    dir = 1;
+  else if (lx > target + 35.0f && aiStart == 1)
+    dir = -1;
+  else if (lx < target - 35.0f && aiStart == 1)
+    dir = 1;
   if (dir == 0) {
     dash2 = 0;
     show_runner(o_.rival, o_.rival.stand);
@@ -47,9 +51,12 @@ void Round::StratSet2() {
   const int r = l_.net->trank;
   const int lo = r > 9 ? 2 : 12 - r;
   int hi = 8;
-  if (r > 4) hi = 0;
-  else if (r == 3 || r == 4) hi = 7;
-  else if (r < 1) hi = 10;
+  if (r > 4)
+    hi = 0;
+  else if (r == 3 || r == 4)
+    hi = 7;
+  else if (r < 1)
+    hi = 10;
   tekisuta = 0.1f * static_cast<float>(e().gameplay_random().Range(lo, hi)) + 1.0f;
   invoke("AiStart2", time * tekisuta);
 }

@@ -3,37 +3,69 @@
 #include <cmath>
 
 #include "ads/game_ad_manager.h"
-#include "state/screen_links.h"
 #include "engine/engine.h"
-#include "state/versus_field.h"
+#include "round/round.h"
 #include "state/player_record.h"
 #include "state/request_arrays.h"
-#include "round/round.h"
+#include "state/screen_links.h"
+#include "state/versus_field.h"
 
 namespace zentrip::round {
 
 void Round::register_operations() {
   Operations& ops = e().ops();
   const std::pair<const char*, void (Round::*)()> table[] = {
-      {"kigae", &Round::kigae},       {"kigae2", &Round::kigae2},     {"StartSet", &Round::StartSet},
-      {"kuriku", &Round::kuriku},     {"PushDownL", &Round::PushDownL}, {"PushUpL", &Round::PushUpL},
-      {"PushDownR", &Round::PushDownR}, {"PushUpR", &Round::PushUpR}, {"kurikuL", &Round::kurikuL},
-      {"kurikuR", &Round::kurikuR},   {"itijiteisiButton", &Round::itijiteisiButton},
-      {"itijiteisi", &Round::itijiteisi}, {"StratSet", &Round::StratSet}, {"StratSet2", &Round::StratSet2},
-      {"AiStart", &Round::AiStart},   {"AiStart2", &Round::AiStart2}, {"purasukesi", &Round::purasukesi},
-      {"Souto", &Round::Souto},       {"sibou100", &Round::sibou100}, {"nokorisuuha", &Round::nokorisuuha},
-      {"soutotesuto", &Round::soutotesuto}, {"tyuuto", &Round::tyuuto}, {"tyuusinnkou", &Round::tyuusinnkou},
-      {"risuta", &Round::risuta},     {"risuta2", &Round::risuta2},   {"risuta3", &Round::risuta3},
-      {"tai", &Round::tai},           {"tai1", &Round::tai1},         {"tai2", &Round::tai2},
+      {"kigae", &Round::kigae},
+      {"kigae2", &Round::kigae2},
+      {"StartSet", &Round::StartSet},
+      {"kuriku", &Round::kuriku},
+      {"PushDownL", &Round::PushDownL},
+      {"PushUpL", &Round::PushUpL},
+      {"PushDownR", &Round::PushDownR},
+      {"PushUpR", &Round::PushUpR},
+      {"kurikuL", &Round::kurikuL},
+      {"kurikuR", &Round::kurikuR},
+      {"itijiteisiButton", &Round::itijiteisiButton},
+      {"itijiteisi", &Round::itijiteisi},
+      {"StratSet", &Round::StratSet},
+      {"StratSet2", &Round::StratSet2},
+      {"AiStart", &Round::AiStart},
+      {"AiStart2", &Round::AiStart2},
+      {"purasukesi", &Round::purasukesi},
+      {"Souto", &Round::Souto},
+      {"sibou100", &Round::sibou100},
+      {"nokorisuuha", &Round::nokorisuuha},
+      {"soutotesuto", &Round::soutotesuto},
+      {"tyuuto", &Round::tyuuto},
+      {"tyuusinnkou", &Round::tyuusinnkou},
+      {"risuta", &Round::risuta},
+      {"risuta2", &Round::risuta2},
+      {"risuta3", &Round::risuta3},
+      {"tai", &Round::tai},
+      {"tai1", &Round::tai1},
+      {"tai2", &Round::tai2},
       {"restart_tutorial", &Round::restart_tutorial},
-      {"jimodosi", &Round::jimodosi}, {"konnte", &Round::konnte}, {"konnteGo", &Round::konnteGo},
-      {"konnteNo", &Round::konnteNo}, {"hyouka", &Round::hyouka}, {"expkeisann", &Round::expkeisann},
-      {"sibou", &Round::sibou},       {"sibou2", &Round::sibou2},     {"rebyuhanntei", &Round::rebyuhanntei},
-      {"risuta2b", &Round::risuta2b}, {"menumodosi", &Round::menumodosi}, {"Bsotp2kesi", &Round::Bsotp2kesi},
-      {"inncoinnGET", &Round::inncoinnGET}, {"inncoinngo", &Round::inncoinngo},
-      {"rebewcoinend", &Round::rebewcoinend}, {"rebewcoinend100", &Round::rebewcoinend100},
-      {"rebewOK", &Round::rebewOK},   {"rebewNO", &Round::rebewNO},   {"TimeEnd", &Round::TimeEnd},
-      {"pozudayo", &Round::pozudayo}, {"rizaiti", &Round::rizaiti},
+      {"jimodosi", &Round::jimodosi},
+      {"konnte", &Round::konnte},
+      {"konnteGo", &Round::konnteGo},
+      {"konnteNo", &Round::konnteNo},
+      {"hyouka", &Round::hyouka},
+      {"expkeisann", &Round::expkeisann},
+      {"sibou", &Round::sibou},
+      {"sibou2", &Round::sibou2},
+      {"rebyuhanntei", &Round::rebyuhanntei},
+      {"risuta2b", &Round::risuta2b},
+      {"menumodosi", &Round::menumodosi},
+      {"Bsotp2kesi", &Round::Bsotp2kesi},
+      {"inncoinnGET", &Round::inncoinnGET},
+      {"inncoinngo", &Round::inncoinngo},
+      {"rebewcoinend", &Round::rebewcoinend},
+      {"rebewcoinend100", &Round::rebewcoinend100},
+      {"rebewOK", &Round::rebewOK},
+      {"rebewNO", &Round::rebewNO},
+      {"TimeEnd", &Round::TimeEnd},
+      {"pozudayo", &Round::pozudayo},
+      {"rizaiti", &Round::rizaiti},
   };
   for (const auto& [name, fn] : table) ops.add("main", name, [this, f = fn] { (this->*f)(); });
   ops.add("main", "sibousyori", [this](const OpArg& a) {
@@ -58,9 +90,8 @@ void Round::update(float dt, float) {
 }
 
 int Round::gohantei(const std::string& id) {
-  static constexpr std::array<std::string_view, 19> kPose = {"hs", "gu", "gy", "gz", "sg", "hk", "hm",
-                                                              "hv", "je", "jg", "js", "sa", "si", "so",
-                                                              "mu", "my", "gt", "mc", "mn"};
+  static constexpr std::array<std::string_view, 19> kPose = {"hs", "gu", "gy", "gz", "sg", "hk", "hm", "hv", "je", "jg",
+                                                             "js", "sa", "si", "so", "mu", "my", "gt", "mc", "mn"};
   for (std::string_view p : kPose) {
     if (id == p) return 1;
   }
@@ -117,7 +148,8 @@ float Round::exit_half_width(float size) const { return (size - Thosei) / 10.0f 
 
 float Round::space_size(int type) const {
   static constexpr float kSizes[6][3] = {
-      {0, 0, 0}, {-0.4f, 0.0f, -0.2f}, {0.0f, 0.2f, 0.1f}, {0.56f, 0.66f, 0.61f}, {1.17f, 1.07f, 1.12f}, {2.3f, 2.0f, 2.15f}};
+      {0, 0, 0},          {-0.4f, 0.0f, -0.2f}, {0.0f, 0.2f, 0.1f}, {0.56f, 0.66f, 0.61f}, {1.17f, 1.07f, 1.12f},
+      {2.3f, 2.0f, 2.15f}};
   const int col = Thosei == 0.55f ? 1 : (Thosei == 0.25f ? 2 : 0);
   if (type < 1 || type > 5) return 0.0f;
   return kSizes[type][col];

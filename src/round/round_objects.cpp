@@ -20,7 +20,7 @@ class Binder {
   }
   RunnerObjects runner(const std::string& root) {
     const std::string p = root + "/";
-    return {(*this)(root), (*this)(p + "Stand"), (*this)(p + "RunA"), (*this)(p + "RunB"),
+    return {(*this)(root),        (*this)(p + "Stand"),    (*this)(p + "RunA"), (*this)(p + "RunB"),
             (*this)(p + "Extra"), (*this)(p + "Defeated"), (*this)(p + "Pose")};
   }
   bool ok() const { return ok_; }

@@ -22,8 +22,8 @@ struct RunnerObjects {
 // The results panel (Panels/Results) and what sits on it.
 struct ResultsObjects {
   Handle panel;
-  Handle tap_hint;     // hidden while the panel comes in, shown when it settles
-  Handle earned;       // the coins-earned row, shown when the panel comes in
+  Handle tap_hint;  // hidden while the panel comes in, shown when it settles
+  Handle earned;    // the coins-earned row, shown when the panel comes in
   Handle earned_text;
   Handle picture;      // the player's picture (or the draw picture)
   Handle celebration;  // bobs when the round deserves it
@@ -31,7 +31,7 @@ struct ResultsObjects {
   Handle title_text, score_text, summary_text, dodges_text, exits_text, best_text;
   std::array<Handle, 2> combo_text{};
   Handle new_best;
-  Handle prev_best_caption;  // over the best text when it shows the best this round beat
+  Handle prev_best_caption;              // over the best text when it shows the best this round beat
   std::array<Handle, 6> title_badges{};  // solo, stage clear, stage fail, draw, win, loss
   std::array<Handle, 2> hundred_wins{};
   Handle hundred, placement_text, wins_text, list_text;

@@ -1,9 +1,9 @@
 // The end of a round: the outcome marker, the continue offer and its answers, and the give-up.
 #include "ads/game_ad_manager.h"
 #include "engine/engine.h"
+#include "round/round.h"
 #include "state/player_record.h"
 #include "state/request_arrays.h"
-#include "round/round.h"
 
 namespace zentrip::round {
 

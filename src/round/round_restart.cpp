@@ -1,12 +1,12 @@
 // The restart chain back to a waiting round, with the coin panel, the menu unlock steps and the
 // review rewards on the way, and the dead screen's keys that start it.
 #include "ads/game_ad_manager.h"
-#include "state/screen_links.h"
 #include "engine/engine.h"
 #include "round/fade_overlay.h"
-#include "state/player_record.h"
 #include "round/round.h"
 #include "round/stage_mode.h"
+#include "state/player_record.h"
+#include "state/screen_links.h"
 
 namespace zentrip::round {
 

@@ -6,13 +6,13 @@
 
 #include "engine/engine.h"
 #include "engine/markup.h"
-#include "state/cloud_profile.h"
-#include "state/versus_field.h"
-#include "state/player_record.h"
-#include "state/rank_letters.h"
 #include "round/round.h"
 #include "round/scene_effects.h"
 #include "round/stage_mode.h"
+#include "state/cloud_profile.h"
+#include "state/player_record.h"
+#include "state/rank_letters.h"
+#include "state/versus_field.h"
 
 namespace zentrip::round {
 

@@ -1,11 +1,11 @@
 // Screen start, round preparation (StartSet), the start of a round and the waiting screen.
-#include "state/screen_links.h"
 #include "engine/engine.h"
-#include "state/versus_field.h"
-#include "state/player_record.h"
 #include "round/round.h"
 #include "round/scene_effects.h"
 #include "round/stage_mode.h"
+#include "state/player_record.h"
+#include "state/screen_links.h"
+#include "state/versus_field.h"
 
 namespace zentrip::round {
 
@@ -36,8 +36,9 @@ void Round::screen_start(SizeI screen) {
   if (syokikioku == 0) {
     syokikioku = 1;
     const SceneGraph& s = e().scene();
-    const std::pair<int, Handle> remembered[] = {{0, o_.intro[0]}, {1, o_.intro[1]}, {2, o_.start_board},
-                                                 {4, o_.stage_object}, {5, o_.results.celebration}, {6, o_.floor}};
+    const std::pair<int, Handle> remembered[] = {
+        {0, o_.intro[0]}, {1, o_.intro[1]}, {2, o_.start_board}, {4, o_.stage_object}, {5, o_.results.celebration},
+        {6, o_.floor}};
     for (const auto& [i, h] : remembered) {
       const Vec3 p = s.world_position(h);
       syokiPoint[static_cast<std::size_t>(i)] = {p.x, p.y};

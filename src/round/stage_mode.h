@@ -6,10 +6,10 @@ namespace zentrip::round {
 
 class StageMode {
  public:
-  int sinn = 0;   // 1: the stage list is rebuilt when next shown
-  int fukki = 0;  // 1: returning from a stage round
-  int target = 0; // drops to survive in the current stage (0 outside stage mode)
-  int suteid = 0; // the current stage's number
+  int sinn = 0;    // 1: the stage list is rebuilt when next shown
+  int fukki = 0;   // 1: returning from a stage round
+  int target = 0;  // drops to survive in the current stage (0 outside stage mode)
+  int suteid = 0;  // the current stage's number
 
   // Whether the stage list exists to be opened; until it does, the menu keeps its entry hidden.
   bool has_list() const { return false; }

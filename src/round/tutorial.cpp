@@ -1,8 +1,8 @@
 // The guided first round: walk right, walk left, then two hovering drops that wait for the runner.
 #include "engine/engine.h"
+#include "round/round.h"
 #include "state/player_record.h"
 #include "state/request_arrays.h"
-#include "round/round.h"
 
 namespace zentrip::round {
 
@@ -81,10 +81,14 @@ void Round::tutorial_checks(bool& skip_step) {
       }
       break;
     case kTutorialFree:
-      if (Smuzu == 3) tenn = 0.8f;
-      else if (Smuzu == 4) tenn = 0.5f;
-      else if (Smuzu >= 5 && Smuzu <= 7) tenn = 0.2f;
-      else if (Smuzu >= 8) tenn = 0.0f;
+      if (Smuzu == 3)
+        tenn = 0.8f;
+      else if (Smuzu == 4)
+        tenn = 0.5f;
+      else if (Smuzu >= 5 && Smuzu <= 7)
+        tenn = 0.2f;
+      else if (Smuzu >= 8)
+        tenn = 0.0f;
       break;
     default:
       break;

@@ -14,14 +14,14 @@ constexpr EntryDef N(std::string_view k, int32_t d) { return {k, EntryType::Int,
 
 // mMax and mMax100 list two defaults: 10 and 80 here, 5 and 20 where the matching reads them.
 constexpr std::array kEntries = {
-    N("coinPP", 0),      I("HiScorePP", 0),   I("tiito", 0),       I("tyuuto", 0),     S("jiki", "hh"),
-    I("exp", 0),         I("rank", 0),        I("win", 0),         I("lose", 0),       I("draw", 0),
-    I("data2", 0),       I("rennwin", 0),     I("rennlose", 0),    I("rennlose100", 0), I("yuu", 0),
-    I("mMax", 10),       I("mMax100", 80),    I("revew", 0),       I("revewZUMI", 0),  I("revew2", 0),
-    I("revewOK", 0),     I("baon", 0),        I("bgmon", 0),       I("seon", 0),       I("tuution", 0),
-    S("genngo", ""),     S("name", "Runwick"), I("nameya", 0),     S("MyID", "999999999"), S("maename", ""),
-    S("maename2", ""),   I("gatyaannnai", 0), I("keika", 0),       I("maenow", 0),     I("puresuu", 0),
-    I("rure1", 0),       I("rure4", 0),       I("rurekei", 0),     S("player-uuid", ""),
+    N("coinPP", 0),    I("HiScorePP", 0),    I("tiito", 0),    I("tyuuto", 0),         S("jiki", "hh"),
+    I("exp", 0),       I("rank", 0),         I("win", 0),      I("lose", 0),           I("draw", 0),
+    I("data2", 0),     I("rennwin", 0),      I("rennlose", 0), I("rennlose100", 0),    I("yuu", 0),
+    I("mMax", 10),     I("mMax100", 80),     I("revew", 0),    I("revewZUMI", 0),      I("revew2", 0),
+    I("revewOK", 0),   I("baon", 0),         I("bgmon", 0),    I("seon", 0),           I("tuution", 0),
+    S("genngo", ""),   S("name", "Runwick"), I("nameya", 0),   S("MyID", "999999999"), S("maename", ""),
+    S("maename2", ""), I("gatyaannnai", 0),  I("keika", 0),    I("maenow", 0),         I("puresuu", 0),
+    I("rure1", 0),     I("rure4", 0),        I("rurekei", 0),  S("player-uuid", ""),
 };
 
 constexpr EntryDef kOwnedFromStart = I("", 1);
@@ -44,9 +44,17 @@ const EntryDef* lookup_entry(std::string_view key) {
   // Ownership: page letter + slot digit; pages m and t are owned from the start.
   if (key.size() == 2 && key[1] >= '0' && key[1] <= '7') {
     switch (key[0]) {
-      case 'h': case 'j': case 's': case 'g': case 'd': return &kZeroInt;
-      case 'm': case 't': return &kOwnedFromStart;
-      default: break;
+      case 'h':
+      case 'j':
+      case 's':
+      case 'g':
+      case 'd':
+        return &kZeroInt;
+      case 'm':
+      case 't':
+        return &kOwnedFromStart;
+      default:
+        break;
     }
   }
   if (key.starts_with("kuri") && is_decimal_without_leading_zero(key.substr(4))) return &kZeroInt;

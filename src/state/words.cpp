@@ -61,7 +61,8 @@ void Words::load(ResourceSource& resources, const Log& log) {
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   std::string error;
-  if (!parse(text, error)) log.warning(std::string("[words] ") + kResource + ": " + error + ": labels show their word ids");
+  if (!parse(text, error))
+    log.warning(std::string("[words] ") + kResource + ": " + error + ": labels show their word ids");
 }
 
 const std::string* Words::cell(std::string_view id, std::string_view language) const {

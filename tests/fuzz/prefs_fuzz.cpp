@@ -40,13 +40,11 @@ bool same_pool(const zentrip::PrefsPool<T>& a, const zentrip::PrefsPool<T>& b) {
 
 bool same_pools(const zentrip::PrefsPools& a, const zentrip::PrefsPools& b) {
   return same_pool(a.strings, b.strings) && same_pool(a.floats, b.floats) && same_pool(a.ints, b.ints) &&
-         same_pool(a.bools, b.bools) && same_pool(a.vector2s, b.vector2s) &&
-         same_pool(a.vector3s, b.vector3s);
+         same_pool(a.bools, b.bools) && same_pool(a.vector2s, b.vector2s) && same_pool(a.vector3s, b.vector3s);
 }
 
 // Loads what the files and store hold, saves it, and checks that a restart sees the same content.
-void load_save_reload(zentrip::MemoryDurableFiles& files, zentrip::MemoryKvStore& kv,
-                      const zentrip::Log& log) {
+void load_save_reload(zentrip::MemoryDurableFiles& files, zentrip::MemoryKvStore& kv, const zentrip::Log& log) {
   zentrip::XPlayerStore store(files, kv, log, kDir);
   const zentrip::PrefsPools loaded = store.model().pools();
   if (store.save() != zentrip::SaveOutcome::Written) __builtin_trap();

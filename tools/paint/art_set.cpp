@@ -95,8 +95,7 @@ void write_outputs(const std::vector<OutputFile>& files, const fs::path& out_dir
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.bytes.data()),
-              static_cast<std::streamsize>(file.bytes.size()));
+    out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
     out.close();
     if (!out) {
       throw PaintError({target.string(), 0}, "cannot write file");

@@ -50,9 +50,7 @@ Rgba blend_over(Rgba dst, Rgba src) {
   const int sa = src.a;
   const int da_scaled = dst.a * (255 - sa);  // da (1 - sa), times 255
   const int out_a255 = sa * 255 + da_scaled;
-  auto mix = [&](int sc, int dc) {
-    return to_byte((sc * sa * 255 + dc * da_scaled + out_a255 / 2) / out_a255);
-  };
+  auto mix = [&](int sc, int dc) { return to_byte((sc * sa * 255 + dc * da_scaled + out_a255 / 2) / out_a255); };
   return Rgba{mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), to_byte((out_a255 + 127) / 255)};
 }
 

@@ -8,8 +8,7 @@ namespace zentrip::paint {
 
 namespace {
 
-const Grid& feature_grid(const Feature& feature, int frame, const GridBook& grids,
-                         const Character& character) {
+const Grid& feature_grid(const Feature& feature, int frame, const GridBook& grids, const Character& character) {
   if (const Grid* variant = grids.find(feature.name + "." + std::to_string(frame))) {
     return *variant;
   }
@@ -21,12 +20,10 @@ const Grid& feature_grid(const Feature& feature, int frame, const GridBook& grid
 }
 
 void draw_features(Image& canvas, Layer layer, const Character& character, int frame, const Roster& roster,
-                   const GridBook& grids, const Grid& body, const Palette& palette,
-                   const std::string& context) {
+                   const GridBook& grids, const Grid& body, const Palette& palette, const std::string& context) {
   for (const std::string& name : character.features) {
     const Feature& feature = roster.features.at(name);
-    if (feature.layer != layer ||
-        std::find(feature.skip.begin(), feature.skip.end(), frame) != feature.skip.end()) {
+    if (feature.layer != layer || std::find(feature.skip.begin(), feature.skip.end(), frame) != feature.skip.end()) {
       continue;
     }
     auto anchor = body.anchors.find(feature.anchor);
@@ -35,8 +32,7 @@ void draw_features(Image& canvas, Layer layer, const Character& character, int f
                                           "' needed by feature '" + name + "'");
     }
     const Grid& grid = feature_grid(feature, frame, grids, character);
-    draw_grid(canvas, grid, palette, anchor->second.x - grid.origin.x, anchor->second.y - grid.origin.y,
-              context);
+    draw_grid(canvas, grid, palette, anchor->second.x - grid.origin.x, anchor->second.y - grid.origin.y, context);
   }
 }
 
@@ -52,8 +48,7 @@ Palette character_palette(const Character& character, const Roster& roster, cons
     }
     const Ramp* ramp = ramps.find(character.ramps[i]);
     if (ramp == nullptr) {
-      throw PaintError(character.pos,
-                       "unknown ramp '" + character.ramps[i] + "' for slot '" + slot.name + "'");
+      throw PaintError(character.pos, "unknown ramp '" + character.ramps[i] + "' for slot '" + slot.name + "'");
     }
     if (ramp->shades.size() != slot.keys.size()) {
       throw PaintError(character.pos, "ramp '" + ramp->name + "' has " + std::to_string(ramp->shades.size()) +

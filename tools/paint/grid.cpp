@@ -22,9 +22,7 @@ Point parse_point(const std::vector<std::string>& words, size_t first, const Sou
   return p;
 }
 
-bool is_row(const std::string& text) {
-  return text.find_first_of(" \t") == std::string::npos && text != "end";
-}
+bool is_row(const std::string& text) { return text.find_first_of(" \t") == std::string::npos && text != "end"; }
 
 void finish_grid(Grid& grid) {
   if (grid.rows.empty()) {
@@ -44,8 +42,7 @@ void finish_grid(Grid& grid) {
 void GridBook::add(Grid grid) {
   auto found = grids_.find(grid.name);
   if (found != grids_.end()) {
-    throw PaintError(grid.pos,
-                     "grid '" + grid.name + "' already defined at " + format_pos(found->second.pos));
+    throw PaintError(grid.pos, "grid '" + grid.name + "' already defined at " + format_pos(found->second.pos));
   }
   std::string key = grid.name;
   grids_.emplace(std::move(key), std::move(grid));
@@ -102,8 +99,7 @@ void parse_grids(std::string_view text, const std::string& file, GridBook& into)
         throw PaintError(pos, "anchor '" + words[1] + "' given twice");
       }
     } else {
-      throw PaintError(pos,
-                       "unknown line in grid '" + grid.name + "' (expected origin, anchor, a row or end)");
+      throw PaintError(pos, "unknown line in grid '" + grid.name + "' (expected origin, anchor, a row or end)");
     }
   }
   if (open) {
@@ -111,8 +107,7 @@ void parse_grids(std::string_view text, const std::string& file, GridBook& into)
   }
 }
 
-void draw_grid(Image& dst, const Grid& grid, const Palette& palette, int x, int y,
-               const std::string& context) {
+void draw_grid(Image& dst, const Grid& grid, const Palette& palette, int x, int y, const std::string& context) {
   for (int row = 0; row < grid.height; ++row) {
     const std::string& keys = grid.rows[static_cast<size_t>(row)];
     for (int col = 0; col < grid.width; ++col) {
@@ -121,8 +116,8 @@ void draw_grid(Image& dst, const Grid& grid, const Palette& palette, int x, int 
       const SourcePos pos{grid.pos.file, grid.row_lines[static_cast<size_t>(row)]};
       if (!color) {
         throw PaintError(pos, std::string("'") + key + "' (column " + std::to_string(col + 1) + " of grid '" +
-                                  grid.name + "') is not in palette '" + palette.name() +
-                                  "' while painting " + context);
+                                  grid.name + "') is not in palette '" + palette.name() + "' while painting " +
+                                  context);
       }
       if (color->a == 0) {
         continue;

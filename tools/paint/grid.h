@@ -45,8 +45,7 @@ void parse_grids(std::string_view text, const std::string& file, GridBook& into)
 
 // Draws grid with its top-left at (x, y). `context` names what is being painted, for error messages.
 // Opaque pixels that fall outside dst are an error: art that silently loses pixels is a mistake.
-void draw_grid(Image& dst, const Grid& grid, const Palette& palette, int x, int y,
-               const std::string& context);
+void draw_grid(Image& dst, const Grid& grid, const Palette& palette, int x, int y, const std::string& context);
 Image paint_grid(const Grid& grid, const Palette& palette, const std::string& context);
 
 }  // namespace zentrip::paint

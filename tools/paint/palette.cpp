@@ -50,8 +50,7 @@ Palette parse_palette(std::string_view text, const std::string& file, std::strin
     }
     auto [it, fresh] = defined_at.emplace(key, line.number);
     if (!fresh) {
-      throw PaintError(
-          pos, std::string("key '") + key + "' already defined at line " + std::to_string(it->second));
+      throw PaintError(pos, std::string("key '") + key + "' already defined at line " + std::to_string(it->second));
     }
     palette.set(key, *color);
   }
@@ -61,8 +60,7 @@ Palette parse_palette(std::string_view text, const std::string& file, std::strin
 void RampBook::add(Ramp ramp) {
   auto found = ramps_.find(ramp.name);
   if (found != ramps_.end()) {
-    throw PaintError(ramp.pos,
-                     "ramp '" + ramp.name + "' already defined at " + format_pos(found->second.pos));
+    throw PaintError(ramp.pos, "ramp '" + ramp.name + "' already defined at " + format_pos(found->second.pos));
   }
   std::string key = ramp.name;
   ramps_.emplace(std::move(key), std::move(ramp));

@@ -51,8 +51,8 @@ bool encode_rows(png_bytep* rows, png_uint_32 width, png_uint_32 height, png_tex
   png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
   png_set_compression_window_bits(png, 15);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_text(png, info, text, 1);
   png_set_rows(png, info, rows);
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -89,8 +89,8 @@ std::vector<unsigned char> encode_png(const Image& image, const std::string& com
   text.text = value.data();
   text.text_length = comment.size();
   std::vector<unsigned char> out;
-  if (!encode_rows(rows.data(), static_cast<png_uint_32>(image.width()),
-                   static_cast<png_uint_32>(image.height()), &text, &out)) {
+  if (!encode_rows(rows.data(), static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
+                   &text, &out)) {
     return {};
   }
   return out;

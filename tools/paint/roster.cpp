@@ -55,8 +55,7 @@ ColorOverride parse_override(const std::string& word, const SourcePos& pos) {
     return over;
   }
   const size_t colon = value.find(':');
-  if (colon == std::string::npos || colon == 0 || !parse_int(value.substr(colon + 1), over.shade) ||
-      over.shade < 1) {
+  if (colon == std::string::npos || colon == 0 || !parse_int(value.substr(colon + 1), over.shade) || over.shade < 1) {
     throw PaintError(pos, "'" + word + "' is neither K=#rrggbb[aa] nor K=RAMP:N");
   }
   over.ramp = value.substr(0, colon);
@@ -65,8 +64,8 @@ ColorOverride parse_override(const std::string& word, const SourcePos& pos) {
 
 Character parse_character(const std::vector<std::string>& words, size_t slot_count, const SourcePos& pos) {
   if (words.size() < 4 + slot_count) {
-    throw PaintError(pos, "expected 'char ID BASE FRAMES' and " + std::to_string(slot_count) +
-                              " ramp names, one per slot");
+    throw PaintError(pos,
+                     "expected 'char ID BASE FRAMES' and " + std::to_string(slot_count) + " ramp names, one per slot");
   }
   Character character{words[1], words[2], 0, {}, {}, {}, pos};
   for (char c : character.id) {
@@ -95,13 +94,11 @@ void check_roster(const Roster& roster) {
   for (const Character& character : roster.characters) {
     auto [it, fresh] = ids.emplace(character.id, character.pos);
     if (!fresh) {
-      throw PaintError(character.pos,
-                       "character '" + character.id + "' already defined at " + format_pos(it->second));
+      throw PaintError(character.pos, "character '" + character.id + "' already defined at " + format_pos(it->second));
     }
     for (const std::string& name : character.features) {
       if (roster.features.find(name) == roster.features.end()) {
-        throw PaintError(character.pos,
-                         "unknown feature '" + name + "' for character '" + character.id + "'");
+        throw PaintError(character.pos, "unknown feature '" + name + "' for character '" + character.id + "'");
       }
     }
   }
@@ -135,8 +132,7 @@ Roster parse_roster(std::string_view text, const std::string& file) {
       Feature feature = parse_feature(words, pos);
       auto found = roster.features.find(feature.name);
       if (found != roster.features.end()) {
-        throw PaintError(
-            pos, "feature '" + feature.name + "' already defined at " + format_pos(found->second.pos));
+        throw PaintError(pos, "feature '" + feature.name + "' already defined at " + format_pos(found->second.pos));
       }
       std::string key = feature.name;
       roster.features.emplace(std::move(key), std::move(feature));

@@ -92,8 +92,7 @@ Image contact_sheet(const fs::path& out_dir, const std::string& prefix) {
   const bool props_only = prefix == "Sprites";
   for (const fs::path& file : sorted_pngs(out_dir / "Pikutori")) {
     const std::string stem = file.stem().string();
-    if (props_only || stem.size() < 2 || stem.back() < '1' || stem.back() > '9' ||
-        stem.rfind(prefix, 0) != 0) {
+    if (props_only || stem.size() < 2 || stem.back() < '1' || stem.back() > '9' || stem.rfind(prefix, 0) != 0) {
       continue;
     }
     pages[stem[0]][stem.substr(0, stem.size() - 1)].push_back(read_png_file(file));

@@ -19,8 +19,8 @@ constexpr int kMaxCoordinate = 4096;
 bool parse_numbers(std::string_view text, char sep, size_t count, int* out) {
   for (size_t i = 0; i < count; ++i) {
     const size_t cut = i + 1 < count ? text.find(sep) : text.size();
-    if (cut == std::string_view::npos || !parse_int(text.substr(0, cut), out[i]) ||
-        out[i] < -kMaxCoordinate || out[i] > kMaxCoordinate) {
+    if (cut == std::string_view::npos || !parse_int(text.substr(0, cut), out[i]) || out[i] < -kMaxCoordinate ||
+        out[i] > kMaxCoordinate) {
       return false;
     }
     text = cut < text.size() ? text.substr(cut + 1) : std::string_view();
@@ -51,8 +51,8 @@ void parse_option(const std::string& word, SpriteRecipe& recipe, const SourcePos
     recipe.size = Point{wh[0], wh[1]};
   } else if (word.rfind("slice=", 0) == 0) {
     std::array<int, 4> border{};
-    if (!parse_numbers(std::string_view(word).substr(6), ',', 4, border.data()) || border[0] < 0 ||
-        border[1] < 0 || border[2] < 0 || border[3] < 0) {
+    if (!parse_numbers(std::string_view(word).substr(6), ',', 4, border.data()) || border[0] < 0 || border[1] < 0 ||
+        border[2] < 0 || border[3] < 0) {
       throw PaintError(pos, "'" + word + "' is not slice=L,T,R,B");
     }
     recipe.slice = border;
@@ -78,8 +78,8 @@ bool is_safe_output_path(std::string_view path) {
       return false;
     }
     for (char c : part) {
-      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '_' || c == '-' || c == '.';
+      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == '.';
       if (!ok) {
         return false;
       }
@@ -117,8 +117,7 @@ std::vector<SpriteRecipe> parse_sprites(std::string_view text, const std::string
   return recipes;
 }
 
-Image paint_sprite(const SpriteRecipe& recipe, const GridBook& grids,
-                   const std::map<std::string, Palette>& palettes) {
+Image paint_sprite(const SpriteRecipe& recipe, const GridBook& grids, const std::map<std::string, Palette>& palettes) {
   auto palette = palettes.find(recipe.palette);
   if (palette == palettes.end()) {
     throw PaintError(recipe.pos, "unknown palette '" + recipe.palette + "'");

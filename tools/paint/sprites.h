@@ -36,8 +36,7 @@ bool is_safe_output_path(std::string_view path);
 // Lines "OUT PALETTE GRID[@X,Y]... [flipx] [size=WxH] [slice=L,T,R,B]".
 std::vector<SpriteRecipe> parse_sprites(std::string_view text, const std::string& file);
 
-Image paint_sprite(const SpriteRecipe& recipe, const GridBook& grids,
-                   const std::map<std::string, Palette>& palettes);
+Image paint_sprite(const SpriteRecipe& recipe, const GridBook& grids, const std::map<std::string, Palette>& palettes);
 
 // The sidecar text of a 9-slice border; its first line says the file is generated.
 std::string slice_text(const SpriteRecipe& recipe);

@@ -41,8 +41,7 @@ Result<void> expand_directory(const std::string& package_dir, const fs::path& so
                               std::vector<ManifestEntry>& out) {
   std::error_code error;
   std::vector<std::pair<std::string, fs::path>> found;
-  for (fs::recursive_directory_iterator it(source_dir, error), end; !error && it != end;
-       it.increment(error)) {
+  for (fs::recursive_directory_iterator it(source_dir, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file(error)) continue;
     const std::string relative = it->path().lexically_relative(source_dir).generic_string();
     found.emplace_back(package_dir + relative, it->path());

@@ -31,8 +31,7 @@ std::string where(const ManifestEntry& entry, const fs::path& manifest) {
   return manifest.string() + ":" + std::to_string(entry.line) + ": " + entry.package_name;
 }
 
-Result<size_t> write_package(const std::vector<ManifestEntry>& entries, const fs::path& manifest,
-                             const fs::path& tmp) {
+Result<size_t> write_package(const std::vector<ManifestEntry>& entries, const fs::path& manifest, const fs::path& tmp) {
   std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
   if (!out) return make_error(ErrorKind::Io, "cannot create " + tmp.string());
   StoredZipWriter writer(out);
@@ -51,8 +50,7 @@ Result<size_t> write_package(const std::vector<ManifestEntry>& entries, const fs
 
 }  // namespace
 
-Result<std::vector<ManifestEntry>> check_and_sort(std::vector<ManifestEntry> entries,
-                                                  const fs::path& manifest) {
+Result<std::vector<ManifestEntry>> check_and_sort(std::vector<ManifestEntry> entries, const fs::path& manifest) {
   for (const ManifestEntry& entry : entries) {
     if (const auto problem = package_name_problem(entry.package_name)) {
       return make_error(ErrorKind::Argument, where(entry, manifest) + ": " + *problem);
@@ -64,10 +62,9 @@ Result<std::vector<ManifestEntry>> check_and_sort(std::vector<ManifestEntry> ent
   for (size_t i = 1; i < entries.size(); ++i) {
     if (!equals_ignore_case(entries[i - 1].package_name, entries[i].package_name)) continue;
     const bool same = entries[i - 1].package_name == entries[i].package_name;
-    return make_error(ErrorKind::Argument,
-                      where(entries[i], manifest) +
-                          (same ? " is mapped twice (also " : " differs only in case from ") +
-                          where(entries[i - 1], manifest) + (same ? ")" : ""));
+    return make_error(ErrorKind::Argument, where(entries[i], manifest) +
+                                               (same ? " is mapped twice (also " : " differs only in case from ") +
+                                               where(entries[i - 1], manifest) + (same ? ")" : ""));
   }
   return entries;
 }

@@ -29,9 +29,8 @@ int list_package(const std::string& file, std::FILE* out, std::FILE* err) {
                    header.filename.data(), data.error().describe().c_str());
       status = 1;
     }
-    std::fprintf(out, "%.*s\t%u\t%" PRIu64 "\t%" PRIu64 "\t%s\t%s\n",
-                 static_cast<int>(header.filename.size()), header.filename.data(),
-                 static_cast<unsigned>(header.compression_method), header.compressed_size,
+    std::fprintf(out, "%.*s\t%u\t%" PRIu64 "\t%" PRIu64 "\t%s\t%s\n", static_cast<int>(header.filename.size()),
+                 header.filename.data(), static_cast<unsigned>(header.compression_method), header.compressed_size,
                  header.uncompressed_size, offset, IsStreamingAssetEntry(header) ? "yes" : "no");
     return Result<void>();
   });
@@ -55,8 +54,8 @@ int cat_entry(const std::string& file, const std::string& name, std::FILE* out, 
     return 1;
   }
   if (entry->method != kZipMethodStored) {
-    std::fprintf(err, "zentrip-pak: %s: %s is compressed (method %u); cat writes stored entries only\n",
-                 file.c_str(), entry->name.c_str(), static_cast<unsigned>(entry->method));
+    std::fprintf(err, "zentrip-pak: %s: %s is compressed (method %u); cat writes stored entries only\n", file.c_str(),
+                 entry->name.c_str(), static_cast<unsigned>(entry->method));
     return 2;
   }
   Result<std::vector<std::byte>> bytes = index.value().read(*entry);

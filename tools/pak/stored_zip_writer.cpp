@@ -2,10 +2,9 @@
 // record. DOS time 00:00 and date 1980-01-01 on every entry keep the output byte-for-byte reproducible.
 #include "stored_zip_writer.h"
 
-#include "framework/core/crc32.h"
-
-
 #include <limits>
+
+#include "framework/core/crc32.h"
 
 namespace zentrip::pak {
 namespace {
@@ -61,8 +60,7 @@ Result<void> StoredZipWriter::check_stream() const {
 Result<void> StoredZipWriter::add(std::string_view name, std::span<const std::byte> data) {
   if (finished_) return make_error(ErrorKind::Argument, "the archive is already finished");
   if (name.size() > 0xFFFF) return make_error(ErrorKind::Argument, "name too long: " + std::string(name));
-  if (written_.size() >= 0xFFFF || data.size() >= kLimit32 ||
-      offset_ + 30 + name.size() + data.size() >= kLimit32) {
+  if (written_.size() >= 0xFFFF || data.size() >= kLimit32 || offset_ + 30 + name.size() + data.size() >= kLimit32) {
     return make_error(ErrorKind::NotSupported, "the package would need Zip64, which this writer does not do");
   }
   const uint32_t crc = crc32_of(data);

@@ -59,8 +59,7 @@ std::vector<unsigned char> encode_wav(const std::vector<int16_t>& samples, int c
   return out;
 }
 
-std::vector<unsigned char> encode_ogg(const std::vector<float>& samples, int channels, int sample_rate,
-                                      float quality) {
+std::vector<unsigned char> encode_ogg(const std::vector<float>& samples, int channels, int sample_rate, float quality) {
   std::vector<unsigned char> out;
   vorbis_info vi;
   vorbis_info_init(&vi);

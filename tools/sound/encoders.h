@@ -12,7 +12,6 @@ std::vector<unsigned char> encode_wav(const std::vector<int16_t>& samples, int c
 
 // Interleaved float samples in [-1, 1]; `quality` is Vorbis VBR quality (-0.1 .. 1).
 // Empty on an encoder failure.
-std::vector<unsigned char> encode_ogg(const std::vector<float>& samples, int channels, int sample_rate,
-                                      float quality);
+std::vector<unsigned char> encode_ogg(const std::vector<float>& samples, int channels, int sample_rate, float quality);
 
 }  // namespace zentrip::sound

@@ -40,8 +40,8 @@ int run(int argc, char** argv) {
     write_file(std::filesystem::path(argv[first + 1]) / f.path, f.bytes);
     total += f.bytes.size();
     if (stats) {
-      std::printf("%-18s %7.3f s  peak %6.2f dBFS  loudness %6.2f dB  seam %.5f  %7zu bytes\n",
-                  f.path.c_str(), f.seconds, to_db(f.peak), f.loudness, f.seam_jump, f.bytes.size());
+      std::printf("%-18s %7.3f s  peak %6.2f dBFS  loudness %6.2f dB  seam %.5f  %7zu bytes\n", f.path.c_str(),
+                  f.seconds, to_db(f.peak), f.loudness, f.seam_jump, f.bytes.size());
     }
   }
   if (stats) std::printf("%zu files, %zu bytes\n", files.size(), total);

@@ -52,8 +52,7 @@ Recipe parse_recipe(std::string_view text, std::string_view file) {
       options.finish();
       recipe.outputs.push_back(out);
     } else if (key == "level") {
-      if (line.words.size() != 2 || !parse_number(line.words[1], recipe.level_db) ||
-          std::abs(recipe.level_db) > 30.0) {
+      if (line.words.size() != 2 || !parse_number(line.words[1], recipe.level_db) || std::abs(recipe.level_db) > 30.0) {
         throw SoundError(file, line.number, "level needs one number of dB in -30..30");
       }
     } else if (key == "echo") {

@@ -9,8 +9,7 @@ namespace zentrip::sound {
 
 namespace {
 
-Voice hit_voice(Wave wave, double f0, double f1, double slide, double gate, double decay, double release,
-                double vol) {
+Voice hit_voice(Wave wave, double f0, double f1, double slide, double gate, double decay, double release, double vol) {
   Voice v;
   v.wave = wave;
   v.freq_from = f0;
@@ -37,8 +36,7 @@ std::vector<float> circular_echo(const std::vector<float>& dry, std::size_t dela
   for (double g = lap_gain; g > 1e-5 && laps < 64; g *= lap_gain) ++laps;
   const auto fb = static_cast<float>(feedback);
   for (int lap = 0; lap <= laps; ++lap) {
-    for (std::size_t i = 0; i < n; ++i)
-      wet[i] = fb * (dry[(i + n - delay % n) % n] + wet[(i + n - delay % n) % n]);
+    for (std::size_t i = 0; i < n; ++i) wet[i] = fb * (dry[(i + n - delay % n) % n] + wet[(i + n - delay % n) % n]);
   }
   return wet;  // the echoes alone
 }
@@ -121,8 +119,8 @@ Stereo render_song(const Song& song) {
     render_channel(song, c, dry);
     std::vector<float> wet;
     if (ch.echo_steps > 0 && ch.echo_feedback > 0.0) {
-      wet = circular_echo(dry, static_cast<std::size_t>(std::llround(ch.echo_steps * frames_per_step)),
-                          ch.echo_feedback);
+      wet =
+          circular_echo(dry, static_cast<std::size_t>(std::llround(ch.echo_steps * frames_per_step)), ch.echo_feedback);
     }
     // Equal-power pan; the echo sits on the other side, which widens the mix without moving the lead.
     const auto gains = [](double pan, float& l, float& r) {

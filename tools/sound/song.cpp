@@ -37,9 +37,8 @@ bool parse_step(std::string_view word, Step& step) {
 int one_int(const WordLine& line, std::string_view file, int lo, int hi) {
   int v = 0;
   if (line.words.size() != 2 || !parse_int(line.words[1], v) || v < lo || v > hi) {
-    throw SoundError(
-        file, line.number,
-        line.words[0] + " needs one whole number in " + std::to_string(lo) + ".." + std::to_string(hi));
+    throw SoundError(file, line.number,
+                     line.words[0] + " needs one whole number in " + std::to_string(lo) + ".." + std::to_string(hi));
   }
   return v;
 }
@@ -82,8 +81,7 @@ Section parse_play(const WordLine& line, std::string_view file, const Song& song
       continue;
     }
     const std::size_t eq = w.find('=');
-    if (eq == std::string::npos)
-      throw SoundError(file, line.number, "expected channel=pattern, got '" + w + "'");
+    if (eq == std::string::npos) throw SoundError(file, line.number, "expected channel=pattern, got '" + w + "'");
     Part part;
     part.channel = find_named(song.channels, std::string_view(w).substr(0, eq));
     if (part.channel < 0) throw SoundError(file, line.number, "unknown channel in '" + w + "'");
@@ -112,9 +110,8 @@ Section parse_play(const WordLine& line, std::string_view file, const Song& song
   for (const Part& part : section.parts) {
     const auto n = static_cast<int>(song.patterns[static_cast<std::size_t>(part.pattern)].steps.size());
     if (section.steps % n != 0) {
-      throw SoundError(
-          file, line.number,
-          "pattern lengths do not divide the longest (" + std::to_string(section.steps) + " steps)");
+      throw SoundError(file, line.number,
+                       "pattern lengths do not divide the longest (" + std::to_string(section.steps) + " steps)");
     }
   }
   return section;
@@ -124,8 +121,8 @@ void check_pattern(const Pattern& p, const Song& song, std::string_view file) {
   if (p.steps.empty()) throw SoundError(file, p.line, "pattern '" + p.name + "' has no steps");
   if (p.steps.size() % static_cast<std::size_t>(song.steps_per_bar) != 0) {
     throw SoundError(file, p.line,
-                     "pattern '" + p.name + "' has " + std::to_string(p.steps.size()) +
-                         " steps, not whole bars of " + std::to_string(song.steps_per_bar));
+                     "pattern '" + p.name + "' has " + std::to_string(p.steps.size()) + " steps, not whole bars of " +
+                         std::to_string(song.steps_per_bar));
   }
 }
 
@@ -160,14 +157,12 @@ Song parse_song(std::string_view text, std::string_view file) {
     } else if (key == "bar") {
       song.steps_per_bar = one_int(line, file, 1, 64);
     } else if (key == "level") {
-      if (line.words.size() != 2 || !parse_number(line.words[1], song.level_db) ||
-          std::abs(song.level_db) > 30) {
+      if (line.words.size() != 2 || !parse_number(line.words[1], song.level_db) || std::abs(song.level_db) > 30) {
         throw SoundError(file, line.number, "level needs one number of dB in -30..30");
       }
     } else if (key == "channel") {
       Channel ch = parse_channel(line, file);
-      if (find_named(song.channels, ch.name) >= 0)
-        throw SoundError(file, line.number, "channel defined twice");
+      if (find_named(song.channels, ch.name) >= 0) throw SoundError(file, line.number, "channel defined twice");
       song.channels.push_back(std::move(ch));
     } else if (key == "pattern") {
       if (line.words.size() != 2 || line.words[1].find_first_of("+-") != std::string::npos) {

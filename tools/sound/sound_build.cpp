@@ -46,8 +46,7 @@ SoundSet load_sound_set(const std::filesystem::path& src_dir) {
     set.effects.push_back({path.string(), parse_recipe(read_text_file(path), path.string())});
   }
   for (const auto& path : files_with(src_dir / "music", ".song")) {
-    set.tracks.push_back(
-        {path.stem().string(), path.string(), parse_song(read_text_file(path), path.string())});
+    set.tracks.push_back({path.stem().string(), path.string(), parse_song(read_text_file(path), path.string())});
   }
   if (set.effects.empty() && set.tracks.empty()) {
     throw SoundError((src_dir / "sfx").string(), 0, "no .sfx recipes and no music/*.song found");
@@ -55,8 +54,7 @@ SoundSet load_sound_set(const std::filesystem::path& src_dir) {
   std::set<std::string> names;
   for (const auto& e : set.effects) {
     for (const auto& out : e.recipe.outputs) {
-      if (!names.insert("Sound/" + out.name).second)
-        throw SoundError(e.file, 0, "output " + out.name + " made twice");
+      if (!names.insert("Sound/" + out.name).second) throw SoundError(e.file, 0, "output " + out.name + " made twice");
     }
   }
   return set;
@@ -105,8 +103,8 @@ BuiltFile build_track(const SoundSet::Track& track) {
   file.loudness = loudness_db(interleaved, 2);
   const std::size_t n = interleaved.size();
   if (n >= 4) {
-    file.seam_jump = static_cast<double>(std::max(std::abs(interleaved[0] - interleaved[n - 2]),
-                                                  std::abs(interleaved[1] - interleaved[n - 1])));
+    file.seam_jump = static_cast<double>(
+        std::max(std::abs(interleaved[0] - interleaved[n - 2]), std::abs(interleaved[1] - interleaved[n - 1])));
   }
   file.bytes = encode_ogg(interleaved, 2, kSampleRate, kOggQuality);
   if (file.bytes.empty()) throw SoundError(track.file, 0, "the Vorbis encoder refused the stream");
@@ -138,8 +136,7 @@ std::vector<BuiltFile> build_all(const SoundSet& set, unsigned threads) {
   for (const std::string& e : errors) {
     if (!e.empty()) throw std::runtime_error(e);
   }
-  std::sort(results.begin(), results.end(),
-            [](const BuiltFile& a, const BuiltFile& b) { return a.path < b.path; });
+  std::sort(results.begin(), results.end(), [](const BuiltFile& a, const BuiltFile& b) { return a.path < b.path; });
   return results;
 }
 

@@ -76,8 +76,7 @@ bool parse_note(std::string_view text, int& midi) {
   return true;
 }
 
-Options::Options(const WordLine& line, std::size_t skip, std::string_view file)
-    : file_(file), line_(line.number) {
+Options::Options(const WordLine& line, std::size_t skip, std::string_view file) : file_(file), line_(line.number) {
   for (std::size_t i = skip; i < line.words.size(); ++i) {
     const std::string& w = line.words[i];
     const std::size_t eq = w.find('=');

@@ -32,9 +32,7 @@ double glide(double from, double to, double x) {
   return from + (to - from) * x;
 }
 
-double one_pole_coefficient(double cutoff) {
-  return 1.0 - std::exp(-kTwoPi * std::min(cutoff, 20000.0) / kSampleRate);
-}
+double one_pole_coefficient(double cutoff) { return 1.0 - std::exp(-kTwoPi * std::min(cutoff, 20000.0) / kSampleRate); }
 
 }  // namespace
 

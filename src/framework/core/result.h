@@ -24,14 +24,22 @@ enum class ErrorKind {
 
 constexpr std::string_view error_kind_name(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::Argument: return "argument";
-    case ErrorKind::Io: return "io";
-    case ErrorKind::EndOfStream: return "end of stream";
-    case ErrorKind::FileNotFound: return "file not found";
-    case ErrorKind::DirectoryNotFound: return "directory not found";
-    case ErrorKind::ObjectDisposed: return "object disposed";
-    case ErrorKind::NotSupported: return "not supported";
-    case ErrorKind::ZipArchive: return "zip archive";
+    case ErrorKind::Argument:
+      return "argument";
+    case ErrorKind::Io:
+      return "io";
+    case ErrorKind::EndOfStream:
+      return "end of stream";
+    case ErrorKind::FileNotFound:
+      return "file not found";
+    case ErrorKind::DirectoryNotFound:
+      return "directory not found";
+    case ErrorKind::ObjectDisposed:
+      return "object disposed";
+    case ErrorKind::NotSupported:
+      return "not supported";
+    case ErrorKind::ZipArchive:
+      return "zip archive";
   }
   return "unknown";
 }
@@ -52,9 +60,7 @@ struct Error {
   }
 };
 
-inline Error make_error(ErrorKind kind, std::string message) {
-  return Error{kind, std::move(message), nullptr};
-}
+inline Error make_error(ErrorKind kind, std::string message) { return Error{kind, std::move(message), nullptr}; }
 
 inline Error wrap_error(ErrorKind kind, std::string message, Error inner) {
   return Error{kind, std::move(message), std::make_shared<const Error>(std::move(inner))};

@@ -30,8 +30,7 @@ bool in_alphabet(char c) {
 int padding_of(std::string_view text) {
   if (text.size() % 4 != 0) return -1;
   int padding = 0;
-  while (padding < 2 && !text.empty() && text[text.size() - 1 - static_cast<size_t>(padding)] == '=')
-    ++padding;
+  while (padding < 2 && !text.empty() && text[text.size() - 1 - static_cast<size_t>(padding)] == '=') ++padding;
   for (size_t i = 0; i + static_cast<size_t>(padding) < text.size(); ++i) {
     if (!in_alphabet(text[i])) return -1;
   }
@@ -89,9 +88,8 @@ std::optional<std::vector<std::byte>> decode_base64(std::string_view text) {
   if (padding < 0 || text.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
   std::vector<std::byte> out(text.size() / 4 * 3);
   if (text.empty()) return out;
-  const int n =
-      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0 || static_cast<size_t>(n) != out.size()) return std::nullopt;
   out.resize(out.size() - static_cast<size_t>(padding));
   return out;

@@ -2,13 +2,13 @@
 // case the last one read wins. The writer is body_json_writer.cpp.
 #include "framework/prefs/body_json.h"
 
-#include "framework/prefs/ordered_json_parse.h"
-
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
+
+#include "framework/prefs/ordered_json_parse.h"
 
 namespace zentrip {
 namespace {

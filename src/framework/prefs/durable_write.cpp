@@ -7,8 +7,7 @@
 namespace zentrip {
 
 Result<void> write_prefs_durably(DurableFiles& files, KvStore& kv, const PrefsLocation& where,
-                                 std::span<const std::byte> image, std::string_view backup,
-                                 bool& keep_main_aside) {
+                                 std::span<const std::byte> image, std::string_view backup, bool& keep_main_aside) {
   if (!where.dir.empty()) {
     if (const FileOutcome made = files.make_directories(where.dir); !made.ok) {
       return make_error(ErrorKind::DirectoryNotFound, made.error);

@@ -18,7 +18,6 @@ namespace zentrip {
 // holds the old one.
 // `backup` is the image in Base64, the text the backup entry holds.
 Result<void> write_prefs_durably(DurableFiles& files, KvStore& kv, const PrefsLocation& where,
-                                 std::span<const std::byte> image, std::string_view backup,
-                                 bool& keep_main_aside);
+                                 std::span<const std::byte> image, std::string_view backup, bool& keep_main_aside);
 
 }  // namespace zentrip

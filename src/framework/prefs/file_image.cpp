@@ -2,12 +2,12 @@
 // Fields are assembled byte by byte, so the layout is the same on any host byte order.
 #include "framework/prefs/file_image.h"
 
-#include "framework/core/crc32.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+
+#include "framework/core/crc32.h"
 
 namespace zentrip {
 namespace {
@@ -63,8 +63,7 @@ DecodedImage decode_image(std::span<const std::byte> image) {
   const uint32_t stored_crc = get_u32(image, 8);
   // The field is signed on disk: a negative length (top bit set) must not pass as a huge unsigned one.
   const auto length = static_cast<int32_t>(get_u32(image, 12));
-  if (length < 0 || static_cast<size_t>(length) > image.size() - kPrefsHeaderSize)
-    return {ImageFault::BadLength, {}};
+  if (length < 0 || static_cast<size_t>(length) > image.size() - kPrefsHeaderSize) return {ImageFault::BadLength, {}};
   const std::span<const std::byte> payload = image.subspan(kPrefsHeaderSize, static_cast<size_t>(length));
   // Both sides unsigned: the file's signed CRC is the same 32 bits as zlib's unsigned one.
   if (crc32_of(payload) != stored_crc) return {ImageFault::CrcMismatch, {}};

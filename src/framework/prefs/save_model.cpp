@@ -51,9 +51,7 @@ int32_t XPlayerStoreSaveModel::get_int(std::string_view key, int32_t def) const 
 float XPlayerStoreSaveModel::get_float(std::string_view key, float def) const {
   return find_or(pools_.floats, key, def);
 }
-bool XPlayerStoreSaveModel::get_bool(std::string_view key, bool def) const {
-  return find_or(pools_.bools, key, def);
-}
+bool XPlayerStoreSaveModel::get_bool(std::string_view key, bool def) const { return find_or(pools_.bools, key, def); }
 std::string XPlayerStoreSaveModel::get_string(std::string_view key, std::string_view def) const {
   return find_or(pools_.strings, key, std::string(def));
 }
@@ -67,9 +65,7 @@ Vec3 XPlayerStoreSaveModel::get_vector3(std::string_view key, Vec3 def) const {
 Result<void> XPlayerStoreSaveModel::set_int(std::string_view key, int32_t value) {
   return put(pools_.ints, key, value);
 }
-Result<void> XPlayerStoreSaveModel::set_bool(std::string_view key, bool value) {
-  return put(pools_.bools, key, value);
-}
+Result<void> XPlayerStoreSaveModel::set_bool(std::string_view key, bool value) { return put(pools_.bools, key, value); }
 
 Result<void> XPlayerStoreSaveModel::set_float(std::string_view key, float value) {
   if (Result<void> ok = check_finite(key, {value}); !ok) return ok;

@@ -50,8 +50,8 @@ bool load_from_backup(KvStore& kv, const Log& log, const PrefsLocation& where, X
   Result<ReadBody> body = image.ok() ? parse_image(image.value()) : Result<ReadBody>(image.error());
   if (!body.ok()) {
     model.set_loaded();
-    log.error(std::string(kPrefix) + "backup " + where.backup_key() + " unusable (" +
-              body.error().describe() + "): the store starts empty");
+    log.error(std::string(kPrefix) + "backup " + where.backup_key() + " unusable (" + body.error().describe() +
+              "): the store starts empty");
     return false;
   }
   take_over(log, "backup " + where.backup_key(), std::move(body).value(), model);
@@ -77,8 +77,7 @@ LoadReport load_prefs(DurableFiles& files, KvStore& kv, const Log& log, const Pr
   }
   model.set_loaded();
   // The file's name, not its path: the data folder differs between runs, and logs reach the trace.
-  log.error(std::string(kPrefix) + where.name + " is damaged (" + body.error().describe() +
-            "): trying the backup");
+  log.error(std::string(kPrefix) + where.name + " is damaged (" + body.error().describe() + "): trying the backup");
   if (load_from_backup(kv, log, where, model)) return LoadReport{LoadReport::Source::Backup, false};
   // Neither copy could be read, so these bytes are the only trace of the player's settings: the next
   // save keeps them under the ".bad" name instead of overwriting them.

@@ -2,8 +2,8 @@
 // otherwise one durable write; a failed write leaves the model changed and the last checksum forgotten.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

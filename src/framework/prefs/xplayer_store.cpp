@@ -94,8 +94,7 @@ SaveOutcome XPlayerStore::save() {
   ensure_loaded();
   save_wanted_ = false;
   const SaveOutcome outcome = saver_.save(model_, where_);
-  if (outcome == SaveOutcome::Written || outcome == SaveOutcome::Unchanged)
-    log_.info("XPlayerPref Data saved.");
+  if (outcome == SaveOutcome::Written || outcome == SaveOutcome::Unchanged) log_.info("XPlayerPref Data saved.");
   return outcome;
 }
 

@@ -35,9 +35,7 @@ class XPlayerStore {
   void set_int(std::string_view key, int32_t value) { static_cast<void>(try_set_int(key, value)); }
   void set_float(std::string_view key, float value) { static_cast<void>(try_set_float(key, value)); }
   void set_bool(std::string_view key, bool value) { static_cast<void>(try_set_bool(key, value)); }
-  void set_string(std::string_view key, std::string_view value) {
-    static_cast<void>(try_set_string(key, value));
-  }
+  void set_string(std::string_view key, std::string_view value) { static_cast<void>(try_set_string(key, value)); }
   void set_vector2(std::string_view key, Vec2 value) { static_cast<void>(try_set_vector2(key, value)); }
   void set_vector3(std::string_view key, Vec3 value) { static_cast<void>(try_set_vector3(key, value)); }
 

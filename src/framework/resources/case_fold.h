@@ -53,8 +53,7 @@ namespace case_fold_detail {
 // The order of a and b ignoring case, and where they first differ ignoring case (the shorter length when
 // one is a prefix of the other, or both are equal). Inlined: a directory walk's order check calls it per
 // name.
-[[gnu::always_inline]] inline int compare_ignore_case_at(std::string_view a, std::string_view b,
-                                                         size_t& position) {
+[[gnu::always_inline]] inline int compare_ignore_case_at(std::string_view a, std::string_view b, size_t& position) {
   const size_t n = std::min(a.size(), b.size());
   // Bytes that differ only in letter case fold equal; the search goes on past them.
   for (size_t i = first_difference(a.data(), b.data(), 0, n); i < n;

@@ -58,8 +58,7 @@ Result<int64_t> FileStream::Seek(int64_t offset, SeekOrigin origin) {
   }
   const int64_t target = base + offset;
   if (target < 0) {
-    return make_error(ErrorKind::Io,
-                      "An attempt was made to move the position before the beginning of the stream");
+    return make_error(ErrorKind::Io, "An attempt was made to move the position before the beginning of the stream");
   }
   position_ = target;
   return position_;

@@ -42,8 +42,7 @@ void NameArena::reserve(size_t bytes) {
 
 void NameArena::grow(size_t need) { reserve(std::max(need, kMinBlock)); }
 
-NameList::NameList(NameArena arena, std::vector<NameView> names)
-    : arena_(std::move(arena)), names_(std::move(names)) {}
+NameList::NameList(NameArena arena, std::vector<NameView> names) : arena_(std::move(arena)), names_(std::move(names)) {}
 
 bool operator==(const NameList& list, const std::vector<std::string>& strings) {
   return std::equal(list.begin(), list.end(), strings.begin(), strings.end(),

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <compare>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>

@@ -101,9 +101,8 @@ Result<void> collect_entries(ReadableFile& file, NameArena& names, std::vector<P
     } else if (record.compressed_size > file_size - data) {
       runs_past_end = true;
     }
-    found.push_back(PackageEntry{names.add(source), record.uncompressed_size, record.compressed_size,
-                                 data, record.crc32, record.compression_method,
-                                 record.general_purpose_bit_flag});
+    found.push_back(PackageEntry{names.add(source), record.uncompressed_size, record.compressed_size, data,
+                                 record.crc32, record.compression_method, record.general_purpose_bit_flag});
   });
   const Result<uint64_t> walked = reader.finish();
 
@@ -183,9 +182,9 @@ std::string_view PackageIndex::stem(size_t position) const {
 }
 
 const PackageEntry* PackageIndex::find(std::string_view name) const {
-  const auto it = std::lower_bound(
-      entries_.begin(), entries_.end(), name,
-      [](const PackageEntry& e, std::string_view n) { return compare_ignore_case(e.name, n) < 0; });
+  const auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), name,
+                       [](const PackageEntry& e, std::string_view n) { return compare_ignore_case(e.name, n) < 0; });
   return it != entries_.end() && equals_ignore_case(it->name, name) ? &*it : nullptr;
 }
 
@@ -212,9 +211,8 @@ Result<const PackageEntry*> PackageIndex::resolve(std::string_view resource_path
     return entries_[by_stem_.empty() ? position : by_stem_[position]];
   };
   if (last - first > 1) {
-    return make_error(ErrorKind::FileNotFound, path_ + ": resource " + std::string(resource_path) +
-                                                   " is ambiguous (" + entry_at(first).name + ", " +
-                                                   entry_at(first + 1).name + ")");
+    return make_error(ErrorKind::FileNotFound, path_ + ": resource " + std::string(resource_path) + " is ambiguous (" +
+                                                   entry_at(first).name + ", " + entry_at(first + 1).name + ")");
   }
   return &entry_at(first);
 }
@@ -227,9 +225,8 @@ Result<std::vector<std::byte>> PackageIndex::read(std::string_view name) const {
 
 Result<std::vector<std::byte>> PackageIndex::read(const PackageEntry& entry) const {
   if (entry.method != 0 || entry.compressed_size != entry.size || (entry.flags & kEncryptedFlag) != 0) {
-    return make_error(ErrorKind::NotSupported,
-                      path_ + ": " + entry.name + " is compressed or encrypted (method " +
-                          std::to_string(entry.method) + "); only stored entries can be read");
+    return make_error(ErrorKind::NotSupported, path_ + ": " + entry.name + " is compressed or encrypted (method " +
+                                                   std::to_string(entry.method) + "); only stored entries can be read");
   }
   if (entry.size > std::numeric_limits<size_t>::max() || entry.size > file_->size() - entry.data_offset) {
     return make_error(ErrorKind::ZipArchive, path_ + ": " + entry.name + " runs past the end of the file");

@@ -4,8 +4,7 @@
 
 namespace zentrip {
 
-PackageResourceSource::PackageResourceSource(const PackageIndex& index, const Log& log)
-    : index_(index), log_(log) {}
+PackageResourceSource::PackageResourceSource(const PackageIndex& index, const Log& log) : index_(index), log_(log) {}
 
 std::optional<std::vector<std::byte>> PackageResourceSource::read(std::string_view resource_path) {
   Result<const PackageEntry*> entry = index_.resolve(resource_path);
@@ -21,8 +20,6 @@ std::optional<std::vector<std::byte>> PackageResourceSource::read(std::string_vi
   return std::move(bytes).value();
 }
 
-bool PackageResourceSource::exists(std::string_view resource_path) {
-  return index_.resolve(resource_path).ok();
-}
+bool PackageResourceSource::exists(std::string_view resource_path) { return index_.resolve(resource_path).ok(); }
 
 }  // namespace zentrip

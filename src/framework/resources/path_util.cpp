@@ -28,8 +28,10 @@ bool IsValidCharacter(char c) {
     case '<':
     case '>':
     case '?':
-    case '|': return false;
-    default: return true;
+    case '|':
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -54,13 +56,19 @@ Result<std::string> NormalizeRelativePath(OptionalText relative, bool force_trai
       state = NormalizeState::PrevSlash;
     } else if (c == '.') {
       switch (state) {
-        case NormalizeState::PrevSlash: state = NormalizeState::PrevDot; break;
-        case NormalizeState::PrevDot: state = NormalizeState::PrevDoubleDot; break;
+        case NormalizeState::PrevSlash:
+          state = NormalizeState::PrevDot;
+          break;
+        case NormalizeState::PrevDot:
+          state = NormalizeState::PrevDoubleDot;
+          break;
         case NormalizeState::PrevDoubleDot:
           out += "...";
           state = NormalizeState::NothingSpecial;
           break;
-        case NormalizeState::NothingSpecial: out += '.'; break;
+        case NormalizeState::NothingSpecial:
+          out += '.';
+          break;
       }
     } else {
       if (state == NormalizeState::PrevDoubleDot) out += "..";
@@ -100,8 +108,12 @@ std::string WildcardToRegex(std::string_view pattern) {
   std::string out = "^";
   for (const char c : pattern) {
     switch (c) {
-      case '*': out += ".*"; break;
-      case '?': out += '.'; break;
+      case '*':
+        out += ".*";
+        break;
+      case '?':
+        out += '.';
+        break;
       case '^':
       case '$':
       case '\\':
@@ -117,7 +129,8 @@ std::string WildcardToRegex(std::string_view pattern) {
         out += '\\';
         out += c;
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   out += '$';

@@ -15,18 +15,16 @@ bool add_checked(int64_t a, int64_t b, int64_t& out) { return !__builtin_add_ove
 
 }  // namespace
 
-Result<std::unique_ptr<ReadOnlyStream>> ReadOnlyStream::Create(std::shared_ptr<Stream> super_stream,
-                                                               int64_t offset, std::optional<int64_t> length,
-                                                               bool leave_open) {
+Result<std::unique_ptr<ReadOnlyStream>> ReadOnlyStream::Create(std::shared_ptr<Stream> super_stream, int64_t offset,
+                                                               std::optional<int64_t> length, bool leave_open) {
   if (!super_stream) return make_error(ErrorKind::Argument, "superStream");
   if (offset < 0) return make_error(ErrorKind::Argument, "offset");
   if (length && *length < 0) return make_error(ErrorKind::Argument, "length");
-  return std::unique_ptr<ReadOnlyStream>(
-      new ReadOnlyStream(std::move(super_stream), offset, length, leave_open));
+  return std::unique_ptr<ReadOnlyStream>(new ReadOnlyStream(std::move(super_stream), offset, length, leave_open));
 }
 
-ReadOnlyStream::ReadOnlyStream(std::shared_ptr<Stream> super_stream, int64_t offset,
-                               std::optional<int64_t> length, bool leave_open)
+ReadOnlyStream::ReadOnlyStream(std::shared_ptr<Stream> super_stream, int64_t offset, std::optional<int64_t> length,
+                               bool leave_open)
     : actual_stream_(std::move(super_stream)),
       offset_(offset),
       length_(length),

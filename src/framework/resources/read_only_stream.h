@@ -29,8 +29,7 @@ class ReadOnlyStream final : public Stream {
   void Close() override;
 
  private:
-  ReadOnlyStream(std::shared_ptr<Stream> super_stream, int64_t offset, std::optional<int64_t> length,
-                 bool leave_open);
+  ReadOnlyStream(std::shared_ptr<Stream> super_stream, int64_t offset, std::optional<int64_t> length, bool leave_open);
 
   std::shared_ptr<Stream> actual_stream_;
   int64_t offset_;

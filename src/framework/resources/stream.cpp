@@ -12,9 +12,7 @@ Result<void> Stream::SetLength(int64_t) {
   return make_error(ErrorKind::NotSupported, "Stream does not support setting the length");
 }
 
-Result<void> Stream::Flush() {
-  return make_error(ErrorKind::NotSupported, "Stream does not support flushing");
-}
+Result<void> Stream::Flush() { return make_error(ErrorKind::NotSupported, "Stream does not support flushing"); }
 
 Result<void> ReadExactly(Stream& stream, std::span<std::byte> buffer) {
   size_t done = 0;

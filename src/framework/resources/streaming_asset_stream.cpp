@@ -179,13 +179,11 @@ Result<std::vector<std::string>> StreamingAssetStream::GetFiles(OptionalText pat
   return GetFiles(path, std::nullopt, SearchOption::TopDirectoryOnly);
 }
 
-Result<std::vector<std::string>> StreamingAssetStream::GetFiles(OptionalText path,
-                                                                OptionalText search_pattern) const {
+Result<std::vector<std::string>> StreamingAssetStream::GetFiles(OptionalText path, OptionalText search_pattern) const {
   return GetFiles(path, search_pattern, SearchOption::TopDirectoryOnly);
 }
 
-Result<std::vector<std::string>> StreamingAssetStream::GetFiles(OptionalText path,
-                                                                OptionalText search_pattern,
+Result<std::vector<std::string>> StreamingAssetStream::GetFiles(OptionalText path, OptionalText search_pattern,
                                                                 SearchOption search_option) const {
   if (!path) return make_error(ErrorKind::Argument, "path");
   Result<std::string> normalized = NormalizeRelativePath(path, true);

@@ -106,8 +106,7 @@ Result<uint64_t> ReadLocalFileDataOffset(ReadableFile& file, uint64_t local_head
   return LocalHeaderReader(file).data_offset(local_header_offset);
 }
 
-LocalHeaderReader::LocalHeaderReader(ReadableFile& file)
-    : file_(file), mapped_(file.mapped()), size_(file.size()) {}
+LocalHeaderReader::LocalHeaderReader(ReadableFile& file) : file_(file), mapped_(file.mapped()), size_(file.size()) {}
 
 void LocalHeaderReader::resolve_mapped(std::span<uint64_t> offsets) const {
   for (uint64_t& offset : offsets) offset = resolve_mapped(offset);
@@ -138,8 +137,6 @@ bool IsStoredUncompressed(const ZipCentralDirectoryFileHeader& header) {
   return header.compression_method == kZipMethodStored && header.compressed_size == header.uncompressed_size;
 }
 
-bool IsDirectoryEntry(const ZipCentralDirectoryFileHeader& header) {
-  return IsDirectoryEntry(header.filename);
-}
+bool IsDirectoryEntry(const ZipCentralDirectoryFileHeader& header) { return IsDirectoryEntry(header.filename); }
 
 }  // namespace zentrip

@@ -95,8 +95,8 @@ class CentralDirectoryReader {
     const uint16_t filename_length = load_le16(record + 28);
     const size_t record_size = kFixed + filename_length + load_le16(record + 30) + load_le16(record + 32);
     if (load_le32(record) != kZipCentralDirectoryFileHeaderSignature || left < record_size ||
-        compressed_size == 0xFFFFFFFFu || uncompressed_size == 0xFFFFFFFFu ||
-        local_header_offset == 0xFFFFFFFFu || load_le16(record + 34) == 0xFFFFu) {
+        compressed_size == 0xFFFFFFFFu || uncompressed_size == 0xFFFFFFFFu || local_header_offset == 0xFFFFFFFFu ||
+        load_le16(record + 34) == 0xFFFFu) {
       return 0;
     }
     entry.filename = std::string_view(reinterpret_cast<const char*>(record + kFixed), filename_length);

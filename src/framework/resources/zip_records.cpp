@@ -56,8 +56,7 @@ Result<std::array<std::byte, N>> read_block(Stream& stream) {
 }
 
 // Fills the window that ends at the stream's position; true when it was the last one (the file's start).
-Result<bool> read_window_backwards(Stream& stream, std::array<std::byte, kBackwardsWindow>& window,
-                                   size_t& count) {
+Result<bool> read_window_backwards(Stream& stream, std::array<std::byte, kBackwardsWindow>& window, size_t& count) {
   Result<int64_t> position = stream.Position();
   if (!position) return position.error();
   const bool last = position.value() < static_cast<int64_t>(kBackwardsWindow);
@@ -161,8 +160,8 @@ void apply_zip64_extra_field(ZipCentralDirectoryFileHeader& header) {
 }
 
 Result<CentralDirectoryLocation> read_end_records(Stream& stream) {
-  Result<int64_t> near_end = stream.Seek(
-      -static_cast<int64_t>(ZipEndOfCentralDirectoryBlock::kSizeWithoutSignature), SeekOrigin::End);
+  Result<int64_t> near_end =
+      stream.Seek(-static_cast<int64_t>(ZipEndOfCentralDirectoryBlock::kSizeWithoutSignature), SeekOrigin::End);
   if (!near_end) return near_end.error();
   Result<bool> found = SeekBackwardsToSignature(stream, kZipEndOfCentralDirectorySignature);
   if (!found) return found.error();
@@ -179,18 +178,16 @@ Result<CentralDirectoryLocation> read_end_records(Stream& stream) {
   CentralDirectoryLocation location;
   location.end_record_position = static_cast<uint64_t>(record_position.value());
   location.central_directory_start = eocd.offset_of_start_of_central_directory;
-  if (eocd.number_of_entries_in_the_central_directory !=
-      eocd.number_of_entries_in_the_central_directory_on_this_disk) {
+  if (eocd.number_of_entries_in_the_central_directory != eocd.number_of_entries_in_the_central_directory_on_this_disk) {
     return zip_error("SplitSpanned");
   }
   location.expected_number_of_entries = eocd.number_of_entries_in_the_central_directory;
 
   if (eocd.number_of_this_disk == 0xFFFFu || eocd.offset_of_start_of_central_directory == 0xFFFFFFFFu ||
       eocd.number_of_entries_in_the_central_directory == 0xFFFFu) {
-    Result<int64_t> before =
-        stream.Seek(record_position.value() -
-                        static_cast<int64_t>(Zip64EndOfCentralDirectoryLocator::kSizeWithoutSignature),
-                    SeekOrigin::Begin);
+    Result<int64_t> before = stream.Seek(
+        record_position.value() - static_cast<int64_t>(Zip64EndOfCentralDirectoryLocator::kSizeWithoutSignature),
+        SeekOrigin::Begin);
     if (!before) return before.error();
     Result<bool> has_locator = SeekBackwardsToSignature(stream, kZip64EndOfCentralDirectoryLocatorSignature);
     if (!has_locator) return has_locator.error();
@@ -200,8 +197,7 @@ Result<CentralDirectoryLocation> read_end_records(Stream& stream) {
       if (locator.value().offset_of_zip64_eocd > kMaxSigned64) {
         return zip_error("FieldTooBigOffsetToZip64EOCD");
       }
-      Result<int64_t> at =
-          stream.Seek(static_cast<int64_t>(locator.value().offset_of_zip64_eocd), SeekOrigin::Begin);
+      Result<int64_t> at = stream.Seek(static_cast<int64_t>(locator.value().offset_of_zip64_eocd), SeekOrigin::Begin);
       if (!at) return at.error();
       Result<std::optional<Zip64EndOfCentralDirectoryRecord>> record = read_zip64_record(stream);
       if (!record) return record.error();
@@ -258,8 +254,7 @@ Result<CentralDirectoryLocation> ReadEndOfCentralDirectory(Stream& stream) {
   return location.error();
 }
 
-Result<std::optional<ZipCentralDirectoryFileHeader>> ParseCentralDirectoryFileHeader(
-    std::span<const std::byte> bytes) {
+Result<std::optional<ZipCentralDirectoryFileHeader>> ParseCentralDirectoryFileHeader(std::span<const std::byte> bytes) {
   ZipCentralDirectoryFileHeader header;
   switch (ParseCentralDirectoryRecord(bytes, header)) {
     case CentralRecordParse::Record:
@@ -296,16 +291,15 @@ CentralRecordParse ParseCentralDirectoryRecord(std::span<const std::byte> bytes,
   header.external_file_attributes = load_le32(at + 38);
   header.relative_offset_of_local_header = load_le32(at + 42);
   if (bytes.size() < header.record_size()) return CentralRecordParse::Truncated;
-  header.filename = std::string_view(
-      reinterpret_cast<const char*>(at + ZipCentralDirectoryFileHeader::kFixedSize), header.filename_length);
-  header.extra_fields = bytes.subspan(ZipCentralDirectoryFileHeader::kFixedSize + header.filename_length,
-                                      header.extra_field_length);
+  header.filename = std::string_view(reinterpret_cast<const char*>(at + ZipCentralDirectoryFileHeader::kFixedSize),
+                                     header.filename_length);
+  header.extra_fields =
+      bytes.subspan(ZipCentralDirectoryFileHeader::kFixedSize + header.filename_length, header.extra_field_length);
   apply_zip64_extra_field(header);
   return CentralRecordParse::Record;
 }
 
-std::optional<uint64_t> ParseLocalFileHeaderLength(
-    std::span<const std::byte, ZipLocalFileHeader::kFixedSize> bytes) {
+std::optional<uint64_t> ParseLocalFileHeaderLength(std::span<const std::byte, ZipLocalFileHeader::kFixedSize> bytes) {
   if (load_le32(bytes.data()) != kZipLocalFileHeaderSignature) return std::nullopt;
   // After the signature: version, flags, method, time, date, CRC-32 and sizes (22 bytes), then the lengths.
   const uint16_t name_length = load_le16(bytes.data() + ZipLocalFileHeader::kNameLengthOffset);

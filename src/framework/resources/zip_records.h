@@ -84,9 +84,7 @@ struct ZipCentralDirectoryFileHeader {
   std::string_view filename;
   std::span<const std::byte> extra_fields;
 
-  size_t record_size() const {
-    return kFixedSize + size_t{filename_length} + extra_field_length + file_comment_length;
-  }
+  size_t record_size() const { return kFixedSize + size_t{filename_length} + extra_field_length + file_comment_length; }
 };
 
 struct ZipLocalFileHeader {
@@ -111,17 +109,14 @@ Result<CentralDirectoryLocation> ReadEndOfCentralDirectory(Stream& stream);
 
 // Parses the record at the start of bytes. nullopt when the signature is not a central directory header
 // (the end of the directory); an error when the record runs past the end of bytes.
-Result<std::optional<ZipCentralDirectoryFileHeader>> ParseCentralDirectoryFileHeader(
-    std::span<const std::byte> bytes);
+Result<std::optional<ZipCentralDirectoryFileHeader>> ParseCentralDirectoryFileHeader(std::span<const std::byte> bytes);
 
 // The same parse without a Result per record, for walks over thousands of them.
 enum class CentralRecordParse { Record, NotARecord, Truncated };
-CentralRecordParse ParseCentralDirectoryRecord(std::span<const std::byte> bytes,
-                                               ZipCentralDirectoryFileHeader& header);
+CentralRecordParse ParseCentralDirectoryRecord(std::span<const std::byte> bytes, ZipCentralDirectoryFileHeader& header);
 
 // Parses a local file header's fixed part and returns the length of header, name and extra field;
 // nullopt when the signature is wrong.
-std::optional<uint64_t> ParseLocalFileHeaderLength(
-    std::span<const std::byte, ZipLocalFileHeader::kFixedSize> bytes);
+std::optional<uint64_t> ParseLocalFileHeaderLength(std::span<const std::byte, ZipLocalFileHeader::kFixedSize> bytes);
 
 }  // namespace zentrip

@@ -6,9 +6,7 @@
 
 namespace zentrip {
 
-void MemoryDurableFiles::put(const std::string& path, std::vector<std::byte> bytes) {
-  files_[path] = std::move(bytes);
-}
+void MemoryDurableFiles::put(const std::string& path, std::vector<std::byte> bytes) { files_[path] = std::move(bytes); }
 
 const std::vector<std::byte>* MemoryDurableFiles::find(const std::string& path) const {
   const auto it = files_.find(path);
@@ -25,8 +23,7 @@ void MemoryDurableFiles::fail_reads(const std::string& path) { unreadable_.inser
 FileBytes MemoryDurableFiles::read_all(const std::string& path) {
   const auto it = files_.find(path);
   if (it == files_.end()) return FileBytes{FileBytes::Status::Missing, {}, {}};
-  if (unreadable_.count(path) != 0)
-    return FileBytes{FileBytes::Status::Failed, {}, "read " + path + ": I/O error"};
+  if (unreadable_.count(path) != 0) return FileBytes{FileBytes::Status::Failed, {}, "read " + path + ": I/O error"};
   return FileBytes{FileBytes::Status::Ok, it->second, {}};
 }
 

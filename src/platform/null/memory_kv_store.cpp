@@ -38,8 +38,8 @@ void MemoryKvStore::warn_mismatch(std::string_view key, std::string_view wanted)
   if (warned_.find(key) != warned_.end()) return;
   warned_.emplace(key);
   const char* holds = wanted == "an int" ? "a string" : "an int";
-  log_.warning("[Store] entry '" + std::string(key) + "' holds " + holds + "; reading it as " +
-               std::string(wanted) + " gives the default");
+  log_.warning("[Store] entry '" + std::string(key) + "' holds " + holds + "; reading it as " + std::string(wanted) +
+               " gives the default");
 }
 
 std::vector<KvEntry> MemoryKvStore::list_entries() {
@@ -48,7 +48,10 @@ std::vector<KvEntry> MemoryKvStore::list_entries() {
     KvEntry e;
     e.key = key;
     e.is_int = std::holds_alternative<int32_t>(value);
-    if (e.is_int) e.ival = std::get<int32_t>(value); else e.sval = std::get<std::string>(value);
+    if (e.is_int)
+      e.ival = std::get<int32_t>(value);
+    else
+      e.sval = std::get<std::string>(value);
     out.push_back(std::move(e));
   }
   return out;

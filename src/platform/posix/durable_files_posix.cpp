@@ -81,8 +81,7 @@ FileBytes PosixDurableFiles::read_all(const std::string& path) {
     return out;
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0)
-    return FileBytes{FileBytes::Status::Failed, {}, describe("fstat", path, errno)};
+  if (::fstat(fd.get(), &st) != 0) return FileBytes{FileBytes::Status::Failed, {}, describe("fstat", path, errno)};
   if (!S_ISREG(st.st_mode)) return FileBytes{FileBytes::Status::Failed, {}, path + ": not a regular file"};
   out.bytes.resize(static_cast<size_t>(st.st_size));
   size_t done = 0;

@@ -41,8 +41,7 @@ class PosixFile final : public ReadableFile {
     }
     size_t done = 0;
     while (done < n) {
-      const ssize_t got =
-          pread(fd_, static_cast<std::byte*>(dst) + done, n - done, static_cast<off_t>(offset + done));
+      const ssize_t got = pread(fd_, static_cast<std::byte*>(dst) + done, n - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<size_t>(got);

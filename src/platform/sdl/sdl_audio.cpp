@@ -18,8 +18,7 @@ void pause_channel(int channel) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(ResourceSource& resources, const Log& log, bool open_now)
-    : resources_(resources), log_(log) {
+SdlAudio::SdlAudio(ResourceSource& resources, const Log& log, bool open_now) : resources_(resources), log_(log) {
   if (open_now) open_device();
 }
 
@@ -70,9 +69,8 @@ Mix_Chunk* SdlAudio::chunk(int cue) {
     loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
   }
   if (loaded == nullptr) {
-    log_.warning(
-        "audio: cue " + std::to_string(cue) + " is silent: " +
-        (bytes ? std::string("cannot decode ") + path + " (" + Mix_GetError() + ")" : path + " is missing"));
+    log_.warning("audio: cue " + std::to_string(cue) + " is silent: " +
+                 (bytes ? std::string("cannot decode ") + path + " (" + Mix_GetError() + ")" : path + " is missing"));
     failed_cues_.insert(cue);
     return nullptr;
   }
@@ -90,9 +88,8 @@ SdlAudio::Track* SdlAudio::track(int number) {
     t.music.reset(Mix_LoadMUS_RW(SDL_RWFromConstMem(t.bytes.data(), static_cast<int>(t.bytes.size())), 1));
   }
   if (!t.music) {
-    log_.warning(
-        "audio: track " + std::to_string(number) + " is silent: " +
-        (bytes ? std::string("cannot decode ") + path + " (" + Mix_GetError() + ")" : path + " is missing"));
+    log_.warning("audio: track " + std::to_string(number) + " is silent: " +
+                 (bytes ? std::string("cannot decode ") + path + " (" + Mix_GetError() + ")" : path + " is missing"));
     failed_tracks_.insert(number);
     return nullptr;
   }
@@ -138,8 +135,7 @@ void SdlAudio::on_mix(int channel, void*, int, void* self) {
   if (channel < 0 || channel >= kChannels) return;
   ChannelClock& clock = static_cast<SdlAudio*>(self)->clocks_[static_cast<std::size_t>(channel)];
   uint64_t expected = 0;
-  if (clock.requested.load() != 0)
-    clock.started.compare_exchange_strong(expected, SDL_GetPerformanceCounter());
+  if (clock.requested.load() != 0) clock.started.compare_exchange_strong(expected, SDL_GetPerformanceCounter());
 }
 
 void SdlAudio::collect_latency() {

@@ -20,9 +20,9 @@ class DigitStrip {
   static constexpr std::u32string_view kChars = U"0123456789+-.,:/%\u00D7 ";
 
   struct Glyph {
-    TexturePtr fill;     // null: nothing to draw (a space), or not rasterised yet
-    TexturePtr outline;  // null without an outline
-    SDL_Rect fill_rect{};     // w = 0: nothing to draw
+    TexturePtr fill;       // null: nothing to draw (a space), or not rasterised yet
+    TexturePtr outline;    // null without an outline
+    SDL_Rect fill_rect{};  // w = 0: nothing to draw
     SDL_Rect outline_rect{};
     SDL_Point outline_offset{};  // the outline's top-left relative to the fill's
     int advance = 0;

@@ -15,8 +15,8 @@ using GlGetString = const unsigned char* (*)(unsigned);
 WindowPtr make_window(const VideoConfig& config, Uint32 extra_flags) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | extra_flags;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  return WindowPtr(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    config.size.w, config.size.h, flags));
+  return WindowPtr(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.w,
+                                    config.size.h, flags));
 }
 
 int driver_index(const char* name) {
@@ -104,8 +104,7 @@ std::optional<SdlDisplay> open_display(const VideoConfig& config, const Log& log
   if (config.renderer == "opengl") {
     if (auto d = open_gl(config, log, false)) return d;
     log.warning("video: the GL renderer is not available: using the software renderer");
-  } else if (config.renderer == "auto" && driver != "dummy" && driver != "offscreen" &&
-             gpu_device_present()) {
+  } else if (config.renderer == "auto" && driver != "dummy" && driver != "offscreen" && gpu_device_present()) {
     if (auto d = open_gl(config, log, true)) return d;
   } else if (config.renderer != "auto" && config.renderer != "software") {
     log.warning("video: unknown renderer '" + config.renderer + "': using the software renderer");

@@ -40,9 +40,8 @@ constexpr KnownFile kDebianFiles[] = {
 std::vector<std::string> default_font_families() {
   // Math and Symbols2 before CJK: they have the arrows, minus sign and triangles the layouts use, which
   // the primary lacks, at a thirtieth of the CJK face's size (all three in fonts-noto-core).
-  return {"Noto Sans",        "Noto Sans Math",   "Noto Sans Symbols2", "Noto Sans CJK SC",
-          "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Thai",     "Noto Sans Devanagari",
-          "sans-serif"};
+  return {"Noto Sans",        "Noto Sans Math", "Noto Sans Symbols2",   "Noto Sans CJK SC", "Noto Sans Arabic",
+          "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari", "sans-serif"};
 }
 
 SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log) {
@@ -62,8 +61,7 @@ SdlFonts::~SdlFonts() {
 }
 
 int SdlFonts::resolved_count() const {
-  return static_cast<int>(
-      std::count_if(faces_.begin(), faces_.end(), [](const Face& f) { return f.resolved; }));
+  return static_cast<int>(std::count_if(faces_.begin(), faces_.end(), [](const Face& f) { return f.resolved; }));
 }
 
 bool SdlFonts::find_with_fontconfig(Face& face) {

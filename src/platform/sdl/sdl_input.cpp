@@ -99,8 +99,7 @@ void SdlInput::release_controller_holds(SDL_JoystickID id, InputSnapshot& input)
   for (std::size_t k = 0; k < kKeyCount; ++k) {
     const auto held = holders_[k];  // a copy: release() edits the list
     for (const uint64_t h : held) {
-      if (kind_of(h) != kKeyboard && device_of(h) == static_cast<uint32_t>(id))
-        release(static_cast<Key>(k), h, input);
+      if (kind_of(h) != kKeyboard && device_of(h) == static_cast<uint32_t>(id)) release(static_cast<Key>(k), h, input);
     }
   }
   for (auto it = stick_.begin(); it != stick_.end();) {

@@ -10,10 +10,7 @@ constexpr int kMaxSide = 16384;
 }
 
 SdlOffscreen::SdlOffscreen(ResourceSource& resources, const Log& log)
-    : resources_(resources),
-      log_(log),
-      owned_fonts_(std::make_unique<SdlFonts>(log)),
-      fonts_(*owned_fonts_) {}
+    : resources_(resources), log_(log), owned_fonts_(std::make_unique<SdlFonts>(log)), fonts_(*owned_fonts_) {}
 
 SdlOffscreen::SdlOffscreen(ResourceSource& resources, SdlFonts& fonts, const Log& log)
     : resources_(resources), log_(log), fonts_(fonts) {}

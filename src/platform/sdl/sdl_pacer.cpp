@@ -7,9 +7,8 @@
 namespace zentrip {
 
 void PresentPacer::set_refresh_hz(int hz) {
-  interval_ =
-      hz > 0 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz
-             : std::chrono::steady_clock::duration{};
+  interval_ = hz > 0 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz
+                     : std::chrono::steady_clock::duration{};
   next_ = {};
 }
 

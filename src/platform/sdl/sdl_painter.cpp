@@ -8,7 +8,9 @@
 namespace zentrip {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, ResourceSource& resources, SdlFonts& fonts, const Log& log)
-    : renderer_(renderer), sprites_(renderer, resources, log), text_(renderer, fonts, log),
+    : renderer_(renderer),
+      sprites_(renderer, resources, log),
+      text_(renderer, fonts, log),
       world_(renderer, resources, log) {}
 
 void SdlPainter::draw(const DrawList& frame) {

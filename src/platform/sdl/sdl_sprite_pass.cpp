@@ -4,15 +4,15 @@
 // times a plain one on the software renderer.
 #include "platform/sdl/sdl_sprite_pass.h"
 
-#include "engine/pixel_scale.h"
-
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstdint>
-#include <utility>
 #include <type_traits>
+#include <utility>
 #include <variant>
+
+#include "engine/pixel_scale.h"
 
 namespace zentrip {
 namespace {
@@ -35,7 +35,10 @@ SDL_BlendMode to_sdl(Blend b) {
 
 SdlSpritePass::SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, const Log& log,
                              std::size_t scaled_budget_bytes)
-    : renderer_(renderer), resources_(resources), log_(log), scaled_(scaled_budget_bytes),
+    : renderer_(renderer),
+      resources_(resources),
+      log_(log),
+      scaled_(scaled_budget_bytes),
       scaled_budget_(scaled_budget_bytes) {}
 
 SdlSpritePass::Art SdlSpritePass::load(const std::string& path) {
@@ -107,9 +110,10 @@ SDL_Texture* SdlSpritePass::scaled(const std::string& path, Art& a, const SDL_Re
   SDL_Surface* from = a.pixels.get();
   SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format));
   if (!to) return nullptr;
-  const auto* origin = static_cast<const uint32_t*>(from->pixels) + static_cast<std::ptrdiff_t>(src.y) * (from->pitch / 4) + src.x;
-  stretch_nearest({origin, src.w, src.h, from->pitch / 4},
-                  {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4}, flip);
+  const auto* origin =
+      static_cast<const uint32_t*>(from->pixels) + static_cast<std::ptrdiff_t>(src.y) * (from->pitch / 4) + src.x;
+  stretch_nearest({origin, src.w, src.h, from->pitch / 4}, {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4},
+                  flip);
   TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, to.get()));
   if (!tex) return nullptr;
   ++scaled_built_;

@@ -65,8 +65,7 @@ bool SdlText::rasterise(const TextSegment& seg, bool outlined, Piece& piece, int
   SurfacePtr outline(TTF_RenderUTF8_Blended(stroked, seg.utf8.c_str(), kWhite));
   if (!outline) return true;
   // The stroked glyphs grow by the outline on every side: centre them on the fill.
-  piece.outline_rect =
-      SDL_Rect{-(outline->w - fill->w) / 2, -(outline->h - fill->h) / 2, outline->w, outline->h};
+  piece.outline_rect = SDL_Rect{-(outline->w - fill->w) / 2, -(outline->h - fill->h) / 2, outline->w, outline->h};
   piece.outline = to_texture(outline.get());
   return true;
 }
@@ -169,7 +168,8 @@ bool SdlText::draw_numeric(const DrawText& text) {
   for (NumLine& line : lines) {
     // Sizes differ within a line: every run hangs from the tallest one's baseline.
     for (const DigitStrip* s : line.strips) line.baseline = std::max(line.baseline, s->ascent());
-    for (const DigitStrip* s : line.strips) line.height = std::max(line.height, line.baseline - s->ascent() + s->height());
+    for (const DigitStrip* s : line.strips)
+      line.height = std::max(line.height, line.baseline - s->ascent() + s->height());
     block_height += line.height;
   }
 
@@ -252,8 +252,7 @@ bool SdlText::may_show(const DrawText& text, SizeI output) {
                      : text.align == TextAlign::Right ? b.x + b.w - w
                                                       : b.x + (b.w - w) / 2;
   const float top = b.y + (b.h - h) / 2;
-  return left < static_cast<float>(output.w) && left + w > 0.0f && top < static_cast<float>(output.h) &&
-         top + h > 0.0f;
+  return left < static_cast<float>(output.w) && left + w > 0.0f && top < static_cast<float>(output.h) && top + h > 0.0f;
 }
 
 void SdlText::draw(const DrawText& text) {
@@ -268,13 +267,10 @@ void SdlText::draw(const DrawText& text) {
   }
 
   const float k = text.scale > 0.0f ? text.scale : 1.0f;
-  const auto top =
-      static_cast<int>(std::lround(text.box.y + (text.box.h - static_cast<float>(block->height) * k) / 2));
+  const auto top = static_cast<int>(std::lround(text.box.y + (text.box.h - static_cast<float>(block->height) * k) / 2));
   auto line_left = [&](const Line& line) {
     const float slack = text.box.w - static_cast<float>(line.width) * k;
-    const float offset = text.align == TextAlign::Left    ? 0.0f
-                         : text.align == TextAlign::Right ? slack
-                                                          : slack / 2;
+    const float offset = text.align == TextAlign::Left ? 0.0f : text.align == TextAlign::Right ? slack : slack / 2;
     return static_cast<int>(std::lround(text.box.x + offset));
   };
   // Every outline first, so a neighbouring piece's outline never covers a fill.

@@ -61,11 +61,9 @@ std::vector<int> bidi_levels(const std::vector<LineChar>& chars) {
   fribidi_get_bracket_types(text.data(), n, types.data(), brackets.data());
   std::vector<FriBidiLevel> levels(chars.size(), 0);
   FriBidiParType base = FRIBIDI_PAR_ON;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
-    return out;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0) return out;
   // Only for rule L1: trailing white space drops to the paragraph level. No map is wanted.
-  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, levels.data(), nullptr,
-                           nullptr) == 0)
+  if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, levels.data(), nullptr, nullptr) == 0)
     return out;
   // Levels run 0..125 once fribidi has succeeded; it stores them in a signed char.
   for (std::size_t i = 0; i < levels.size(); ++i) out[i] = static_cast<unsigned char>(levels[i]);
@@ -140,8 +138,7 @@ void reorder_visual(std::vector<LeveledSegment>& segs) {
       }
       std::size_t j = i;
       while (j < segs.size() && segs[j].level >= level) ++j;
-      std::reverse(segs.begin() + static_cast<std::ptrdiff_t>(i),
-                   segs.begin() + static_cast<std::ptrdiff_t>(j));
+      std::reverse(segs.begin() + static_cast<std::ptrdiff_t>(i), segs.begin() + static_cast<std::ptrdiff_t>(j));
       i = j;
     }
   }
@@ -159,9 +156,8 @@ TextLine build_line(const LogicalLine& line, GlyphCoverage& coverage) {
   std::vector<LeveledSegment> segs;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const int level = levels[i];
-    const bool starts = segs.empty() || segs.back().level != level ||
-                        segs.back().segment.run != chars[i].run || segs.back().segment.face != faces[i] ||
-                        segs.back().segment.script != scripts[i];
+    const bool starts = segs.empty() || segs.back().level != level || segs.back().segment.run != chars[i].run ||
+                        segs.back().segment.face != faces[i] || segs.back().segment.script != scripts[i];
     if (starts) {
       TextSegment s;
       s.run = chars[i].run;

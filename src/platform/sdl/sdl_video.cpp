@@ -141,9 +141,12 @@ std::string SdlVideo::resident_report() const {
     world += " world_art_bytes=" + std::to_string(pass->art_bytes()) +
              " world_scaled_bytes=" + std::to_string(pass->scaled_bytes());
   }
-  return "art_bytes=" + std::to_string(sprites.art_bytes()) + " scaled_bytes=" + std::to_string(sprites.scaled_bytes()) +
-         " scaled_built=" + std::to_string(sprites.scaled_built()) + " text_bytes=" + std::to_string(text.bytes_cached()) +
-         " text_blocks_built=" + std::to_string(text.blocks_built()) + " strip_bytes=" + std::to_string(text.strip_bytes()) +
+  return "art_bytes=" + std::to_string(sprites.art_bytes()) +
+         " scaled_bytes=" + std::to_string(sprites.scaled_bytes()) +
+         " scaled_built=" + std::to_string(sprites.scaled_built()) +
+         " text_bytes=" + std::to_string(text.bytes_cached()) +
+         " text_blocks_built=" + std::to_string(text.blocks_built()) +
+         " strip_bytes=" + std::to_string(text.strip_bytes()) +
          " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0) + world;
 }
 

@@ -12,8 +12,8 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_offscreen.h"
 #include "platform/sdl/sdl_pacer.h"
-#include "platform/sdl/sdl_start_marks.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sdl_start_marks.h"
 #include "platform/video_input.h"
 
 namespace zentrip {

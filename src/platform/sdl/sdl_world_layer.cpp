@@ -153,9 +153,10 @@ void SdlWorldLayer::copy_out(const DrawList& frame) {
     // world is written there directly, one full-window copy fewer than through a texture.
     SDL_RenderFlush(output_);
     SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (target != nullptr && target->format->format == format_ && !SDL_MUSTLOCK(target) &&
-        vis.x + vis.w <= target->w && vis.y + vis.h <= target->h) {
-      auto* top_left = static_cast<uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(vis.y) * (target->pitch / 4) + vis.x;
+    if (target != nullptr && target->format->format == format_ && !SDL_MUSTLOCK(target) && vis.x + vis.w <= target->w &&
+        vis.y + vis.h <= target->h) {
+      auto* top_left =
+          static_cast<uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(vis.y) * (target->pitch / 4) + vis.x;
       scale_nearest(src, {top_left, vis.w, vis.h, target->pitch / 4}, origin, scale);
       return;
     }

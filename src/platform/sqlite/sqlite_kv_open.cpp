@@ -112,8 +112,7 @@ SqliteKvStore::SqliteKvStore(std::string data_dir, const Log& log)
 
 SqliteKvStore::~SqliteKvStore() { close(); }
 
-SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename, bool on_disk,
-                                                     std::string& why) {
+SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename, bool on_disk, std::string& why) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(filename.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -147,8 +146,7 @@ SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename
     // NORMAL in WAL mode survives a killed process; only a power cut can lose the last commits.
     // Automatic checkpoints would stall a commit for milliseconds; maintain() does them instead (the
     // WAL hook set below replaces SQLite's own as well).
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
-                      nullptr);
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
   }
 
@@ -171,9 +169,11 @@ SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename
 
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
-  const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kSelect, &select_}, {kUpsert, &upsert_}, {"BEGIN IMMEDIATE", &begin_},
-      {"COMMIT", &commit_}, {"ROLLBACK", &rollback_}};
+  const std::pair<const char*, sqlite3_stmt**> statements[] = {{kSelect, &select_},
+                                                               {kUpsert, &upsert_},
+                                                               {"BEGIN IMMEDIATE", &begin_},
+                                                               {"COMMIT", &commit_},
+                                                               {"ROLLBACK", &rollback_}};
   for (const auto& [sql, stmt] : statements) {
     rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc == SQLITE_OK) continue;
@@ -208,8 +208,8 @@ bool SqliteKvStore::move_damaged_aside(const std::string& why) {
       // and stay in memory.
       const std::string failure = ec.message();
       for (const std::string& back : moved) fs::rename(base + back, path_ + back, ec);
-      log_.error("[Store] " + path_ + " is damaged (" + why + ") but moving " + path_ + suffix + " to " +
-                 base + suffix + " failed: " + failure);
+      log_.error("[Store] " + path_ + " is damaged (" + why + ") but moving " + path_ + suffix + " to " + base +
+                 suffix + " failed: " + failure);
       return false;
     }
     log_.error("[Store] " + path_ + " is damaged (" + why + "): moved aside to " + base + companions +
@@ -231,8 +231,8 @@ void SqliteKvStore::close() {
     if (!retry_pending(kCloseBusyTimeoutMs)) {
       // The last place the values can still be found: the log names every one.
       for (const auto& [key, e] : pending_) {
-        log_.error("[Store] the store file stayed locked: '" + key + "' = " +
-                   (e.is_int ? std::to_string(e.ival) : "\"" + e.sval + "\"") + " could not be written");
+        log_.error("[Store] the store file stayed locked: '" + key +
+                   "' = " + (e.is_int ? std::to_string(e.ival) : "\"" + e.sval + "\"") + " could not be written");
       }
     }
   }

@@ -143,9 +143,8 @@ void SqliteKvStore::write_entry(const EntryView& entry, std::string_view what) {
   // The file is locked (another program has it open for writing): never drop the value.
   if (!told_pending_) {
     told_pending_ = true;
-    log_.warning("[Store] " + std::string(what) + "('" + std::string(entry.key) +
-                 "'): the store file is locked (" + sqlite3_errmsg(db_) +
-                 "); the value is kept and written when the file is free");
+    log_.warning("[Store] " + std::string(what) + "('" + std::string(entry.key) + "'): the store file is locked (" +
+                 sqlite3_errmsg(db_) + "); the value is kept and written when the file is free");
   }
   pending_.insert_or_assign(std::string(entry.key),
                             KvEntry{std::string(entry.key), entry.is_int, entry.ival, std::string(entry.sval)});
@@ -308,8 +307,7 @@ bool SqliteKvStore::writable(std::string_view what, std::string_view key) {
   if (told_dropped_) return false;
   told_dropped_ = true;
   const std::string why = closed_ ? "the store is closed" : "the store could not be opened";
-  log_.warning("[Store] " + std::string(what) + "('" + std::string(key) +
-               "') dropped, and every later write: " + why);
+  log_.warning("[Store] " + std::string(what) + "('" + std::string(key) + "') dropped, and every later write: " + why);
   return false;
 }
 
@@ -337,15 +335,16 @@ void SqliteKvStore::warn_mismatch(std::string_view key, Found found, std::string
   const char* holds = found == Found::Malformed ? "a malformed value" : int_wanted ? "a string" : "an int";
   const std::string kept = side.empty() ? (persistent_ ? "; it is kept until it can be copied aside" : "")
                                         : "; the value is kept as '" + side + "'";
-  log_.warning("[Store] entry '" + std::string(key) + "' holds " + holds + "; reading it as " +
-               std::string(wanted) + " gives the default" + kept);
+  log_.warning("[Store] entry '" + std::string(key) + "' holds " + holds + "; reading it as " + std::string(wanted) +
+               " gives the default" + kept);
 }
 
 std::vector<KvEntry> SqliteKvStore::list_entries() {
   std::vector<KvEntry> out;
   if (db_ == nullptr) return out;
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, ival, sval FROM entries ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, ival, sval FROM entries ORDER BY key", -1, &stmt, nullptr) !=
+      SQLITE_OK) {
     report("list", "");
     return out;
   }

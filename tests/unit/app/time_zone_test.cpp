@@ -32,9 +32,15 @@ TEST(TimeZoneTest, SetsLocalTimeOrRefuses) {
     int hour;  // at the epoch, after the call
   };
   const Case cases[] = {
-      {"UTC0", true, 0},           {"JST-9", true, 9},         {"<+0530>-5:30", true, 5},
-      {"EST5EDT", true, 19},       {"Asia/Tokyo", true, 9},    {"Nowhere/Place", false, 9},
-      {"../../etc/passwd", false, 9}, {"XY", false, 9},        {"America/New_York", true, 19},
+      {"UTC0", true, 0},
+      {"JST-9", true, 9},
+      {"<+0530>-5:30", true, 5},
+      {"EST5EDT", true, 19},
+      {"Asia/Tokyo", true, 9},
+      {"Nowhere/Place", false, 9},
+      {"../../etc/passwd", false, 9},
+      {"XY", false, 9},
+      {"America/New_York", true, 19},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -42,8 +48,10 @@ TEST(TimeZoneTest, SetsLocalTimeOrRefuses) {
     EXPECT_EQ(error.empty(), c.accepted) << c.zone << ": " << error;
     EXPECT_EQ(local_hour_at_epoch(), c.hour) << c.zone;
   }
-  if (saved) ::setenv("TZ", saved->c_str(), 1);
-  else ::unsetenv("TZ");
+  if (saved)
+    ::setenv("TZ", saved->c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
 }
 

@@ -25,8 +25,7 @@ std::vector<std::byte> as_bytes(const std::vector<unsigned char>& v) {
 // Half a second of a quiet 440 Hz-ish square: long enough to still be playing when the test looks.
 std::vector<std::byte> tone_wav() {
   std::vector<int16_t> pcm(24000);
-  for (std::size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = static_cast<int16_t>((i / 54) % 2 == 0 ? 2000 : -2000);
+  for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i / 54) % 2 == 0 ? 2000 : -2000);
   return as_bytes(sound::encode_wav(pcm, 1, 48000));
 }
 

@@ -72,8 +72,7 @@ TEST(SoundRender, LoopIsWholeBarsAndJoinsWithoutAJump) {
   }
   // Without folding, the held note's release would be cut at the end; the start carries it instead.
   const Song dry = parse_song(
-      "tempo 150\nbar 8\nchannel lead square r=0.6\npattern mel\n  . . . . . . . C5\nplay lead=mel\n",
-      "d.song");
+      "tempo 150\nbar 8\nchannel lead square r=0.6\npattern mel\n  . . . . . . . C5\nplay lead=mel\n", "d.song");
   const Stereo tail = render_song(dry);
   EXPECT_GT(std::abs(tail.left[100]) + std::abs(tail.left[200]) + std::abs(tail.left[300]), 0.01F);
 }

@@ -32,9 +32,9 @@ TEST(FrameContract, StepsRunInTheirOrder) {
   f.frames(1);
   EXPECT_EQ(order, (std::vector<std::string>{"services", "round", "components", "players", "kit", "ad_reward",
                                              "delayed_call"}));
-  EXPECT_EQ(f.engine.last_steps(), (std::vector<std::string>{"input", "buttons", "services", "components", "players",
-                                                             "kit_timers", "ad_reward", "delayed_calls", "tweens",
-                                                             "removals"}));
+  EXPECT_EQ(f.engine.last_steps(),
+            (std::vector<std::string>{"input", "buttons", "services", "components", "players", "kit_timers",
+                                      "ad_reward", "delayed_calls", "tweens", "removals"}));
 }
 
 struct Counter : Behaviour {

@@ -44,7 +44,8 @@ TEST(Layout, MalformedEntriesNameTheFileAndTheValue) {
       {R"({"name": "P", "behaviours": ["nope"]})", "unknown behaviour \"nope\""},
       {R"({"pos": [0, 0]})", "needs a \"name\""},
       {R"({"name": "P", )", "layout/bad: malformed JSON at byte"},
-      {R"({"name": "P", "label": {"word": "ok", "text": "OK"}})", "layout/bad:/label: a label takes \"text\" or \"word\""},
+      {R"({"name": "P", "label": {"word": "ok", "text": "OK"}})",
+       "layout/bad:/label: a label takes \"text\" or \"word\""},
   };
   for (const Case& c : cases) {
     EngineFixture f;

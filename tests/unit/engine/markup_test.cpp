@@ -1,8 +1,8 @@
 // Label markup: nesting, case-insensitive tags, unbalanced and unknown tags as text, line breaks and
 // literal (escaped) text.
-#include <gtest/gtest.h>
-
 #include "engine/markup.h"
+
+#include <gtest/gtest.h>
 
 namespace zentrip {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 std::string flatten(const std::vector<StyledRun>& runs) {
   std::string out;
   for (const auto& r : runs) {
-    out += "[" + r.text + "|" + std::to_string(static_cast<int>(r.style.size)) + "|" +
-           std::to_string(r.style.color.r) + "]";
+    out += "[" + r.text + "|" + std::to_string(static_cast<int>(r.style.size)) + "|" + std::to_string(r.style.color.r) +
+           "]";
     if (r.line_break_after) out += "/";
   }
   return out;
@@ -28,9 +28,9 @@ TEST(Markup, Cases) {
       {"<color=#ffff00ff>Exit<size=30>×</size></color>", "[Exit|40|255][×|30|255]"},
       {"<Color=#905090ff>S</color>", "[S|40|144]"},
       {"<SIZE=20>a</Size>", "[a|20|255]"},
-      {"a<size=20>b", "[a<size=20>b|40|255]"},              // never closed
-      {"a</size>b", "[a</size>b|40|255]"},                  // closing without opening
-      {"<b>bold</b>", "[<b>bold</b>|40|255]"},              // unknown tag
+      {"a<size=20>b", "[a<size=20>b|40|255]"},                                              // never closed
+      {"a</size>b", "[a</size>b|40|255]"},                                                  // closing without opening
+      {"<b>bold</b>", "[<b>bold</b>|40|255]"},                                              // unknown tag
       {"<size=20><color=#00ff00ff>x</size></color>", "[<size=20>|40|255][x</size>|40|0]"},  // crossed: size unbalanced
       {"one\ntwo", "[one|40|255]/[two|40|255]"},
       {"&lt;size=9&gt;", "[<size=9>|40|255]"},
@@ -59,7 +59,8 @@ TEST(Markup, HexColours) {
   EXPECT_EQ(c, (Color{0xc9, 0x45, 0x45, 0xff}));
   EXPECT_TRUE(parse_hex_color("#102030", c));
   EXPECT_EQ(c.a, 255);
-  for (const char* bad : {"", "#", "#12345", "#1234567", "c94545ff", "#gg0000"}) EXPECT_FALSE(parse_hex_color(bad, c)) << bad;
+  for (const char* bad : {"", "#", "#12345", "#1234567", "c94545ff", "#gg0000"})
+    EXPECT_FALSE(parse_hex_color(bad, c)) << bad;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST(PixelScale, MapsEachDestinationPixelToTheSourcePixelUnderItsCentre) {
   };
   const Case cases[] = {
       {"1x is a copy", 3, 2, {0, 0}, 1.0f, {1, 2, 3, 4, 5, 6}},
-      {"2x doubles rows and columns", 6, 4, {0, 0}, 2.0f,
-       {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}},
+      {"2x doubles rows and columns", 6, 4, {0, 0}, 2.0f, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3,
+                                                           4, 4, 5, 5, 6, 6, 4, 4, 5, 5, 6, 6}},
       {"a cut starting inside a scaled pixel", 3, 2, {1, 1}, 2.0f, {1, 2, 2, 4, 5, 5}},
       {"1.5x spreads unevenly", 4, 3, {0, 0}, 1.5f, {1, 2, 2, 3, 4, 5, 5, 6, 4, 5, 5, 6}},
       {"past the edges the border repeats", 5, 1, {-2, 0}, 1.0f, {1, 1, 1, 2, 3}},

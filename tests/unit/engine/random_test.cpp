@@ -1,10 +1,10 @@
 // The ranged random integer: its three cases, no draw for equal bounds, and rigging for fixtures.
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-
-#include "engine/random.h"
 
 namespace zentrip {
 namespace {
@@ -82,8 +82,8 @@ TEST(Random, KnownAnswersForFixedSeeds) {
   struct Draw {
     int a, b, want;
   };
-  const Draw draws[] = {{0, 10, 0},  {0, 10, 6},  {0, 10, 2}, {0, 10, 1},
-                        {5, -3, 3},  {5, -3, 1},  {5, -3, 5}, {-1000000, 1000000, -943921}};
+  const Draw draws[] = {{0, 10, 0}, {0, 10, 6}, {0, 10, 2}, {0, 10, 1},
+                        {5, -3, 3}, {5, -3, 1}, {5, -3, 5}, {-1000000, 1000000, -943921}};
   for (const Draw& d : draws) EXPECT_EQ(s.Range(d.a, d.b), d.want) << "Range(" << d.a << ", " << d.b << ")";
   EXPECT_EQ(s.Range(0, 2), 1);
   EXPECT_EQ(s.Range(0.0f, 1.0f), 0x1.9ce9d8p-1f);

@@ -1,8 +1,8 @@
 // The scene graph: generation-checked handles, paths, deferred removal, world positions through
 // scaled and mirrored parents.
-#include <gtest/gtest.h>
-
 #include "engine/scene_graph.h"
+
+#include <gtest/gtest.h>
 
 namespace zentrip {
 namespace {

@@ -1,9 +1,9 @@
 // The shared CRC-32: known answers of the IEEE polynomial, as ZIP entries and preferences files hold it.
+#include "framework/core/crc32.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
-
-#include "framework/core/crc32.h"
 
 namespace zentrip {
 namespace {

@@ -20,11 +20,7 @@ TEST(NullAudioTest, KeepsTheLatestCuesInOrderAndCountsThemAll) {
   };
   const int keep = static_cast<int>(NullAudio::kRecentCues);
   const Case cases[] = {
-      {0, {}},
-      {3, run(0, 3)},
-      {keep, run(0, keep)},
-      {keep + 1, run(1, keep + 1)},
-      {100000, run(100000 - keep, 100000)},
+      {0, {}}, {3, run(0, 3)}, {keep, run(0, keep)}, {keep + 1, run(1, keep + 1)}, {100000, run(100000 - keep, 100000)},
   };
   for (const Case& c : cases) {
     NullAudio audio;

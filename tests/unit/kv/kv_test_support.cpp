@@ -2,10 +2,9 @@
 // forked children.
 #include "unit/kv/kv_test_support.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,9 +29,7 @@ ScratchDir::~ScratchDir() {
 }
 
 LogLines::LogLines() {
-  log.set_sink([this](LogLevel level, std::string_view text) {
-    lines.emplace_back(level, std::string(text));
-  });
+  log.set_sink([this](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
 }
 
 int LogLines::count(LogLevel level, std::string_view part) const {

@@ -1,10 +1,9 @@
 // Save files are the user's alone: the store's database with its -wal and -shm, the preferences file and
 // its temp, the analytics log, and the folders made for them; a link planted at their names is never
 // written through.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>

@@ -1,8 +1,7 @@
 // The SQLite store when its file is locked by another program, and rows of the wrong type: no write is
 // dropped (reads see it at once, the file gets it at the next chance) and no damaged value is lost.
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -104,7 +103,7 @@ TEST(SqliteKvBusyTest, ARowOfTheWrongTypeIsKeptAsideBeforeTheFirstWriteOverIt) {
   struct Case {
     const char* stored;  // the row another version left
     bool read_as_int;
-    const char* kept;    // the side row's "type|ival|sval"
+    const char* kept;  // the side row's "type|ival|sval"
   };
   const Case cases[] = {
       {"('coinPP', 2, NULL, '120')", true, "2||120"},

@@ -1,8 +1,7 @@
 // What a flush asks of the disk: one sync of the WAL for the commits since the last flush (the durable
 // point of a FULL commit), none of the database file, and nothing at all when nothing was written.
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstddef>
 #include <type_traits>
@@ -59,10 +58,14 @@ struct CountingVfs {
       [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
         return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
       },
-      [](sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); },
+      [](sqlite3_file* f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+      },
       [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
       [](sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); },
-      [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return real(f)->pMethods->xFetch(real(f), at, n, out); },
+      [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+        return real(f)->pMethods->xFetch(real(f), at, n, out);
+      },
       [](sqlite3_file* f, sqlite3_int64 at, void* p) { return real(f)->pMethods->xUnfetch(real(f), at, p); },
   };
 

@@ -1,10 +1,9 @@
 // The SQLite store under a killed process: every acknowledged write survives, no value is ever torn,
 // and a group cut short leaves none of its entries behind.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>

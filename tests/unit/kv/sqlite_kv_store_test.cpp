@@ -1,9 +1,10 @@
 // The SQLite store's own behaviour: groups seen from a second connection, damaged files moved aside
 // with their -wal and -shm, unusable data directories, and a WAL kept small by maintain().
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/sqlite/sqlite_kv_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite/sqlite_kv_store.h"
 #include "unit/kv/kv_test_support.h"
 
 namespace zentrip {
@@ -82,8 +82,7 @@ std::vector<DamageCase> damage_cases() {
          write_file(d.file("store.db-shm"), junk(32768, 3));
        },
        true},
-      {"a short text file", [](const ScratchDir& d) { write_file(d.file("store.db"), "not a database\n"); },
-       true},
+      {"a short text file", [](const ScratchDir& d) { write_file(d.file("store.db"), "not a database\n"); }, true},
       {"a b-tree page overwritten",
        [](const ScratchDir& d) {
          write_filled_store(d);
@@ -100,8 +99,7 @@ std::vector<DamageCase> damage_cases() {
          write_file(d.file("store.db"), bytes.substr(0, bytes.size() / 2));
        },
        true},
-      {"an empty file is a valid empty store",
-       [](const ScratchDir& d) { write_file(d.file("store.db"), ""); }, false},
+      {"an empty file is a valid empty store", [](const ScratchDir& d) { write_file(d.file("store.db"), ""); }, false},
   };
 }
 

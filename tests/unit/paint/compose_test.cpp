@@ -104,8 +104,7 @@ TEST_F(PaintCompose, PaintingMistakesNameTheCharacterLine) {
       {"char x body 1 purples blues greens\n", 1, "roster.txt:8: unknown ramp 'purples' for slot 'body'"},
       {"char x nobody 1 reds blues greens\n", 1, "roster.txt:8: base 'nobody' has no grid 'nobody.1'"},
       {"\nchar x body 3 reds blues greens\n", 3, "roster.txt:9: base 'body' has no grid 'body.3'"},
-      {"char x body 1 reds - greens cape\n", 1,
-       "c.grid:15: 'A' (column 1 of grid 'cape') is not in palette 'c'"},
+      {"char x body 1 reds - greens cape\n", 1, "c.grid:15: 'A' (column 1 of grid 'cape') is not in palette 'c'"},
   };
   for (const Case& c : cases) {
     std::string message = "(no error)";

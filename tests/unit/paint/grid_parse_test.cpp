@@ -81,8 +81,7 @@ TEST(PaintGrid, PaletteMissIsReportedAtTheRowThatUsesIt) {
     FAIL() << "'q' is not in the palette";
   } catch (const PaintError& error) {
     const std::string message = error.what();
-    EXPECT_EQ(message.rfind("faces.grid:4: 'q' (column 2 of grid 'face') is not in palette 'tiny'", 0), 0u)
-        << message;
+    EXPECT_EQ(message.rfind("faces.grid:4: 'q' (column 2 of grid 'face') is not in palette 'tiny'", 0), 0u) << message;
     EXPECT_NE(message.find("character 'hh' frame 1"), std::string::npos) << message;
   }
 }

@@ -69,8 +69,7 @@ TEST(PaintSprites, LayersOffsetsMirrorAndSliceSidecar) {
   std::map<std::string, Palette> palettes;
   palettes.emplace("ui", parse_palette("r #ff0000\nw #ffffff\n", "ui.pal", "ui"));
   const std::vector<SpriteRecipe> recipes = parse_sprites(
-      "# comment\nSprites/a.png ui base dot@0,1\nSprites/b.png ui base dot@0,1 flipx slice=1,1,1,0\n",
-      "s.txt");
+      "# comment\nSprites/a.png ui base dot@0,1\nSprites/b.png ui base dot@0,1 flipx slice=1,1,1,0\n", "s.txt");
   ASSERT_EQ(recipes.size(), 2u);
 
   const Image plain = paint_sprite(recipes[0], grids, palettes);
@@ -102,8 +101,7 @@ TEST(PaintSprites, BadRecipesReportTheirLine) {
       {"Sprites/a.png ui base@1\n", "s.txt:1: layer 'base@1' is not GRID or GRID@X,Y"},
       {"Sprites/a.png ui base slice=1,2\n", "s.txt:1: 'slice=1,2' is not slice=L,T,R,B"},
       {"Sprites/a.png ui base size=0x4\n", "s.txt:1: 'size=0x4' is not size=WxH"},
-      {"Sprites/a.png ui base\nSprites/a.png ui base\n",
-       "s.txt:2: 'Sprites/a.png' is already painted at s.txt:1"},
+      {"Sprites/a.png ui base\nSprites/a.png ui base\n", "s.txt:2: 'Sprites/a.png' is already painted at s.txt:1"},
   };
   for (const Case& c : cases) {
     std::string message = "(no error)";

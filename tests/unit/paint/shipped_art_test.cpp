@@ -51,8 +51,7 @@ bool row_has_ink(const Image& image, int y) {
 }
 
 TEST_F(PaintShippedArt, EveryRunnerHasItsFramesStandingOnTheBottomRow) {
-  const char* pages[] = {"hhjmkatvs", "jkdsgmeta", "sbsaroiug", "gonizadst",
-                         "mpyuckmns", "dmcdhbsfr", "tbamugkro"};
+  const char* pages[] = {"hhjmkatvs", "jkdsgmeta", "sbsaroiug", "gonizadst", "mpyuckmns", "dmcdhbsfr", "tbamugkro"};
   const std::set<std::string> celebrating = {"hs", "hk", "hm", "hv", "je", "jg", "js", "sa", "si",
                                              "so", "sg", "gz", "gt", "mu", "my", "mc", "mn"};
   int runners = 0;
@@ -78,13 +77,12 @@ TEST_F(PaintShippedArt, EveryRunnerHasItsFramesStandingOnTheBottomRow) {
 }
 
 TEST_F(PaintShippedArt, PropsExistAndKeepTheirContracts) {
-  const char* names[] = {"press_body",     "press_edge", "press_top",   "backdrop_decor", "floor_top",
-                         "floor_body",     "space_edge", "space_floor", "space_exit",     "exit_sign",
-                         "marker1",        "marker2",    "marker3",     "marker4",        "marker5",
-                         "btn_left",       "btn_right",  "btn_pause",   "btn_left_down",  "btn_right_down",
-                         "btn_pause_down", "tap_hint",   "coin",        "coin_pop",       "combo1",
-                         "combo2",         "logo",       "board",       "panel",          "counter_bg",
-                         "dot_player",     "dot_rival",  "arrow_hint"};
+  const char* names[] = {
+      "press_body",  "press_edge", "press_top",  "backdrop_decor", "floor_top",     "floor_body",     "space_edge",
+      "space_floor", "space_exit", "exit_sign",  "marker1",        "marker2",       "marker3",        "marker4",
+      "marker5",     "btn_left",   "btn_right",  "btn_pause",      "btn_left_down", "btn_right_down", "btn_pause_down",
+      "tap_hint",    "coin",       "coin_pop",   "combo1",         "combo2",        "logo",           "board",
+      "panel",       "counter_bg", "dot_player", "dot_rival",      "arrow_hint"};
   for (const char* name : names) {
     EXPECT_GT(image(std::string("Sprites/") + name + ".png").width(), 0) << name;
   }

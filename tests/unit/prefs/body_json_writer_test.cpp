@@ -77,8 +77,10 @@ TEST(BodyJsonWriterTest, WritesTheLibrarysBytesForEveryKindOfText) {
 TEST(BodyJsonWriterTest, WritesTheLibrarysBytesForNumbersAndEveryPool) {
   PrefsPools pools;
   EXPECT_EQ(write_body_json(pools, false), reference_body(pools, false));
-  const float floats[] = {0.0f, -0.0f, 1.0f, 0.1f, -2.5f, 1e-30f, 3.4028235e38f, 16777217.0f,
-                          std::numeric_limits<float>::infinity(), std::nanf("")};
+  const float floats[] = {0.0f,          -0.0f,       1.0f,
+                          0.1f,          -2.5f,       1e-30f,
+                          3.4028235e38f, 16777217.0f, std::numeric_limits<float>::infinity(),
+                          std::nanf("")};
   for (size_t i = 0; i < std::size(floats); ++i) put(pools.floats, "f" + std::to_string(i), floats[i]);
   for (const int32_t v : {0, -1, 42, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
     put(pools.ints, "i" + std::to_string(v), v);

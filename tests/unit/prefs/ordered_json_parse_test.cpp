@@ -1,11 +1,12 @@
 // The linear-time ordered parser against the library's own ordered parser, and a large body that keeps
 // its write -> read -> write bytes.
+#include "framework/prefs/ordered_json_parse.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "framework/prefs/body_json.h"
-#include "framework/prefs/ordered_json_parse.h"
 
 namespace zentrip {
 namespace {

@@ -72,12 +72,10 @@ std::vector<MainDamage> main_damages() {
       {"length 0: an empty body is not JSON", [] { return hand_made_image(""); }},
       {"bad JSON", [] { return hand_made_image(R"({"intPool":{"k":)"); }},
       {"JSON that is not an object", [] { return hand_made_image("[1,2]"); }},
-      {"value of the wrong type",
-       [] { return hand_made_image(R"({"intPool":{"k":{"Key":"k","Value":"3"}}})"); }},
+      {"value of the wrong type", [] { return hand_made_image(R"({"intPool":{"k":{"Key":"k","Value":"3"}}})"); }},
       {"float beyond the float range",
        [] { return hand_made_image(R"({"floatPool":{"f":{"Key":"f","Value":1e39}}})"); }},
-      {"int beyond 32 bits",
-       [] { return hand_made_image(R"({"intPool":{"k":{"Key":"k","Value":2147483648}}})"); }},
+      {"int beyond 32 bits", [] { return hand_made_image(R"({"intPool":{"k":{"Key":"k","Value":2147483648}}})"); }},
       {"unreadable file", [] { return good_main(); }, true},
   };
 }
@@ -155,8 +153,7 @@ TEST(PrefsDamagedFileTest, UnusableBackupsLeaveTheStoreEmpty) {
 
 TEST(PrefsDamagedFileTest, MissingMainFileIsAFreshStartEvenWithABackup) {
   MemoryPrefs prefs;
-  prefs.kv.set_string(kBackupKey,
-                      encode_base64(hand_made_image(prefstest::int_body("APPSTART_TIMES", kBackupValue))));
+  prefs.kv.set_string(kBackupKey, encode_base64(hand_made_image(prefstest::int_body("APPSTART_TIMES", kBackupValue))));
   auto store = prefs.open();
   EXPECT_EQ(store->get_int("APPSTART_TIMES", 0), 0);
   EXPECT_FALSE(store->model().is_loaded());

@@ -44,8 +44,7 @@ TEST(PrefsFileFormatTest, SaveWritesTheLayoutByteForByteAndTheSameImageAsBackup)
 std::string body_with_negative_crc() {
   for (int n = 0;; ++n) {
     const std::string body = prefstest::int_body("APPSTART_TIMES", n);
-    if (crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())) >=
-        0x80000000u) {
+    if (crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())) >= 0x80000000u) {
       return body;
     }
   }
@@ -62,8 +61,7 @@ TEST(PrefsFileFormatTest, FilesFromEarlierWritersLoad) {
       {"negative stored CRC", body_with_negative_crc(), "APPSTART_TIMES"},
       {"byte-order marks at both ends", bom + prefstest::int_body("inst_interval", 5) + bom, "inst_interval"},
       {"pools in another order, unknown members, IsLoaded true",
-       R"({"IsLoaded":true,"extra":[1,{}],"boolPool":{},"intPool":{"k":{"Key":"k","Value":5}},"strPool":{}})",
-       "k"},
+       R"({"IsLoaded":true,"extra":[1,{}],"boolPool":{},"intPool":{"k":{"Key":"k","Value":5}},"strPool":{}})", "k"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,8 +111,7 @@ TEST(PrefsBase64Test, EncodesAsOpenSslsBlockCoderForEveryLengthAndByte) {
 }
 
 TEST(PrefsBase64Test, RefusesTextThatIsNotCanonicalBase64) {
-  for (const char* text :
-       {"Zm9", "Zm9vYg=", "Zm9v=mc=", "Zm===", "====", " Zm9v", "Zm9v\n", "Zm*v", "Zm9vYg=a"}) {
+  for (const char* text : {"Zm9", "Zm9vYg=", "Zm9v=mc=", "Zm===", "====", " Zm9v", "Zm9v\n", "Zm*v", "Zm9vYg=a"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(decode_base64(text).has_value());
   }

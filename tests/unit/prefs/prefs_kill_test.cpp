@@ -44,9 +44,7 @@ class SignallingFiles final : public DurableFiles {
     send(fd_, kWriting);
     return disk_.write_atomic(path, bytes);
   }
-  FileOutcome move_aside(const std::string& from, const std::string& to) override {
-    return disk_.move_aside(from, to);
-  }
+  FileOutcome move_aside(const std::string& from, const std::string& to) override { return disk_.move_aside(from, to); }
   FileOutcome remove(const std::string& path) override { return disk_.remove(path); }
   FileOutcome make_directories(const std::string& dir) override { return disk_.make_directories(dir); }
 

@@ -122,12 +122,9 @@ TEST(XPlayerStoreTest, RefusedValuesAreLoggedAndLeaveTheOldValue) {
     bool (*set)(XPlayerStore&);
   };
   const Case cases[] = {
-      {"NaN float",
-       [](XPlayerStore& s) { return s.try_set_float("k", std::numeric_limits<float>::quiet_NaN()); }},
-      {"+inf float",
-       [](XPlayerStore& s) { return s.try_set_float("k", std::numeric_limits<float>::infinity()); }},
-      {"-inf float",
-       [](XPlayerStore& s) { return s.try_set_float("k", -std::numeric_limits<float>::infinity()); }},
+      {"NaN float", [](XPlayerStore& s) { return s.try_set_float("k", std::numeric_limits<float>::quiet_NaN()); }},
+      {"+inf float", [](XPlayerStore& s) { return s.try_set_float("k", std::numeric_limits<float>::infinity()); }},
+      {"-inf float", [](XPlayerStore& s) { return s.try_set_float("k", -std::numeric_limits<float>::infinity()); }},
       {"NaN in a 2D vector",
        [](XPlayerStore& s) {
          return s.try_set_vector2("k", Vec2{1.0f, std::numeric_limits<float>::quiet_NaN()});
@@ -214,8 +211,7 @@ TEST(XPlayerStoreTest, AppListenerSavesWhenFocusIsLostAfterAPause) {
     bool pause_first;
     int writes;
   };
-  for (const Case c :
-       {Case{"paused, then focus lost", true, 1}, Case{"focus lost without a pause", false, 0}}) {
+  for (const Case c : {Case{"paused, then focus lost", true, 1}, Case{"focus lost without a pause", false, 0}}) {
     SCOPED_TRACE(c.name);
     MemoryPrefs prefs;
     auto store = prefs.open();

@@ -1,8 +1,8 @@
 // The package order: ordinal comparison after upper-casing ASCII letters only.
 // Lower-casing instead would put '_' before the letters and break every binary search.
-#include <gtest/gtest.h>
-
 #include "framework/resources/case_fold.h"
+
+#include <gtest/gtest.h>
 
 namespace zentrip {
 namespace {

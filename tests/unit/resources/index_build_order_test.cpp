@@ -60,8 +60,7 @@ TEST_P(IndexBuildOrder, TheFirstRepeatInDirectoryOrderIsReported) {
   };
   for (const Case& c : cases) {
     const auto [package, streaming] = build_both(assets(c.names));
-    const std::string expected =
-        c.repeat == nullptr ? "" : std::string("Paths duplicate! assets/") + c.repeat;
+    const std::string expected = c.repeat == nullptr ? "" : std::string("Paths duplicate! assets/") + c.repeat;
     EXPECT_EQ(package, c.repeat == nullptr ? "" : std::string(kPak) + ": " + expected) << c.names.size();
     EXPECT_EQ(streaming, expected) << c.names.size();
   }

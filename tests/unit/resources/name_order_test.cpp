@@ -129,8 +129,7 @@ TEST(NameOrder, DropExtensionAgreesWithTheRule) {
       }
     }
   }
-  for (const std::string& name : names)
-    EXPECT_EQ(drop_extension(name), reference_drop_extension(name)) << name;
+  for (const std::string& name : names) EXPECT_EQ(drop_extension(name), reference_drop_extension(name)) << name;
 }
 
 TEST(NameOrder, ArenaViewsOutliveGrowthAndMoves) {

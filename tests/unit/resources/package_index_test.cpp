@@ -1,8 +1,9 @@
 // PackageIndex: every file entry of the package by name ignoring case, resource paths without their
 // extension, CRC-checked reads, and failures that name the package. Also its ResourceSource adapter.
+#include "framework/resources/package_index.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/resources/package_index.h"
 #include "framework/resources/package_resource_source.h"
 #include "platform/null/memory_files.h"
 #include "unit/resources/zip_builder.h"
@@ -77,10 +78,9 @@ TEST(PackageIndex, IndexesEveryFileEntrySortedIgnoringCase) {
   ASSERT_TRUE(index.ok());
   std::vector<std::string> names;
   for (const PackageEntry& entry : index.value().entries()) names.push_back(entry.name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"amb/x.json", "amb/x.png", "assets/conf/a.json", "bad.crc", "big.bin",
-                                      "Blueprints/SpaceP.json", "dir.v2/file", "LICENSE", "Pikutori/hh1.png",
-                                      "Pikutori/hh2.png", "sound/bgm.loop.txt", "sound/bgm.ogg"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"amb/x.json", "amb/x.png", "assets/conf/a.json", "bad.crc", "big.bin",
+                                             "Blueprints/SpaceP.json", "dir.v2/file", "LICENSE", "Pikutori/hh1.png",
+                                             "Pikutori/hh2.png", "sound/bgm.loop.txt", "sound/bgm.ogg"}));
   EXPECT_EQ(index.value().find("BIG.BIN")->method, 8);
   EXPECT_EQ(index.value().find("nothing"), nullptr);
 }
@@ -117,12 +117,10 @@ TEST(PackageIndex, FailuresNameThePackage) {
       {"truncated", std::vector<std::byte>(whole.begin(), whole.end() - 30), "SignatureConstant"},
       {"case repeat", damaged([](auto& s) { s.entries.push_back({.name = "license", .data = "x"}); }),
        "Paths duplicate! license"},
-      {"data past the end", damaged([](auto& s) {
-         s.entries.push_back({.name = "z", .compressed_size = 900, .uncompressed_size = 900});
-       }),
+      {"data past the end",
+       damaged([](auto& s) { s.entries.push_back({.name = "z", .compressed_size = 900, .uncompressed_size = 900}); }),
        "Entry data runs past the end of the file: z"},
-      {"local header", damaged([](auto& s) { s.entries[3].local_signature = 0; }),
-       "Local file header corrupt"},
+      {"local header", damaged([](auto& s) { s.entries[3].local_signature = 0; }), "Local file header corrupt"},
   };
   for (const Case& c : cases) {
     MemoryFileSystem files;

@@ -1,10 +1,10 @@
 // The package reader's path helpers: the normalising walk with its fixed failures, the separator fix-up,
 // joining and wildcard patterns.
+#include "framework/resources/path_util.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
-
-#include "framework/resources/path_util.h"
 
 namespace zentrip {
 namespace {

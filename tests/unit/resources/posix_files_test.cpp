@@ -1,11 +1,12 @@
 // PosixFileSystem on real files: the mapped and the pread path give the same bytes, reads stop at the
 // end of the file, and what is not a readable regular file does not open.
+#include "platform/posix/posix_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/posix/posix_files.h"
 #include "unit/kv/kv_test_support.h"
 
 namespace zentrip {

@@ -1,9 +1,10 @@
 // ReadOnlyStream: a window on a stream with its own positions, clipped reads, three seek origins,
 // refused writes, and closing that reaches the underlying stream unless it is left open.
+#include "framework/resources/read_only_stream.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/resources/file_stream.h"
-#include "framework/resources/read_only_stream.h"
 #include "platform/null/memory_files.h"
 #include "unit/resources/zip_builder.h"
 
@@ -15,10 +16,8 @@ class Window : public ::testing::Test {
   std::shared_ptr<FileStream> underlying_ = std::make_shared<FileStream>(std::make_unique<MemoryFile>(
       std::make_shared<const std::vector<std::byte>>(test::to_bytes("0123456789abcdef")), false));
 
-  std::unique_ptr<ReadOnlyStream> open(int64_t offset, std::optional<int64_t> length,
-                                       bool leave_open = false) {
-    Result<std::unique_ptr<ReadOnlyStream>> made =
-        ReadOnlyStream::Create(underlying_, offset, length, leave_open);
+  std::unique_ptr<ReadOnlyStream> open(int64_t offset, std::optional<int64_t> length, bool leave_open = false) {
+    Result<std::unique_ptr<ReadOnlyStream>> made = ReadOnlyStream::Create(underlying_, offset, length, leave_open);
     EXPECT_TRUE(made.ok());
     return made.ok() ? std::move(made).value() : nullptr;
   }

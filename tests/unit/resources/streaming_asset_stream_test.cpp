@@ -1,8 +1,9 @@
 // StreamingAssetStream over in-memory packages: which entries the index takes, lookups, listings,
 // reads through both file paths (mapped and not), and what a failed build leaves behind.
+#include "framework/resources/streaming_asset_stream.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/resources/streaming_asset_stream.h"
 #include "platform/null/memory_files.h"
 #include "unit/resources/zip_builder.h"
 
@@ -46,22 +47,21 @@ ZipArchiveSpec listing_package() {
 }
 
 TEST_P(StreamingAssets, IndexTakesStoredEntriesUnderAssetsOnly) {
-  load_ok(
-      ZipArchiveSpec{.entries = {
-                         {.name = "assets/x.txt", .data = "x"},
-                         {.name = "assets/aZ", .data = "1"},
-                         {.name = "assets/a_b", .data = "2"},
-                         {.name = "assets/bin/Data/level0", .data = "engine data"},
-                         {.name = "assets/deflated.json", .data = "zz", .method = 8, .uncompressed_size = 9},
-                         {.name = "assets/equal.bin", .data = "looks stored", .method = 8},
-                         {.name = "assets/lying", .data = "abc", .uncompressed_size = 4},
-                         {.name = "assets/", .data = ""},
-                         {.name = "assets/conf/", .data = ""},
-                         {.name = "assets/conf/a.json", .data = "{}"},
-                         {.name = "Assets/upper.txt", .data = "u"},
-                         {.name = "res/raw.txt", .data = "r"},
-                         {.name = "assetsx/y.txt", .data = "y"},
-                     }});
+  load_ok(ZipArchiveSpec{.entries = {
+                             {.name = "assets/x.txt", .data = "x"},
+                             {.name = "assets/aZ", .data = "1"},
+                             {.name = "assets/a_b", .data = "2"},
+                             {.name = "assets/bin/Data/level0", .data = "engine data"},
+                             {.name = "assets/deflated.json", .data = "zz", .method = 8, .uncompressed_size = 9},
+                             {.name = "assets/equal.bin", .data = "looks stored", .method = 8},
+                             {.name = "assets/lying", .data = "abc", .uncompressed_size = 4},
+                             {.name = "assets/", .data = ""},
+                             {.name = "assets/conf/", .data = ""},
+                             {.name = "assets/conf/a.json", .data = "{}"},
+                             {.name = "Assets/upper.txt", .data = "u"},
+                             {.name = "res/raw.txt", .data = "r"},
+                             {.name = "assetsx/y.txt", .data = "y"},
+                         }});
   EXPECT_EQ(assets_.Paths(), (std::vector<std::string>{"/aZ", "/a_b", "/conf/a.json", "/x.txt"}));
   EXPECT_TRUE(assets_.DirectoryExists("conf").value());
 }
@@ -119,10 +119,7 @@ TEST_P(StreamingAssets, GetFilesFiltersByPatternAndDepth) {
        "*.json",
        SearchOption::AllDirectories,
        {"conf/a.json", "conf/b.JSON", "conf/sub/c.json", "conf/sub/deeper/d.json"}},
-      {"conf",
-       std::nullopt,
-       SearchOption::TopDirectoryOnly,
-       {"conf/a.json", "conf/b.JSON", "conf/readme.txt"}},
+      {"conf", std::nullopt, SearchOption::TopDirectoryOnly, {"conf/a.json", "conf/b.JSON", "conf/readme.txt"}},
       {"conf/", "README.TXT", SearchOption::TopDirectoryOnly, {"conf/readme.txt"}},
       {"conf//", "?.json", SearchOption::TopDirectoryOnly, {"conf/a.json", "conf/b.JSON"}},
       {"/conf", "d.*", SearchOption::AllDirectories, {"/conf/sub/deeper/d.json"}},
@@ -142,11 +139,10 @@ TEST_P(StreamingAssets, GetFilesFiltersByPatternAndDepth) {
 }
 
 TEST_P(StreamingAssets, ReadsServeTheStoredBytesAndOpenThePackagePerCall) {
-  ZipArchiveSpec zip_spec{
-      .entries = {{.name = "assets/plain.txt", .data = "plain bytes"},
-                  {.name = "assets/dd.txt", .data = "after a descriptor", .data_descriptor = true},
-                  {.name = "assets/z64.txt", .data = "zip64 sizes", .zip64_extra = true},
-                  {.name = "assets/empty", .data = ""}}};
+  ZipArchiveSpec zip_spec{.entries = {{.name = "assets/plain.txt", .data = "plain bytes"},
+                                      {.name = "assets/dd.txt", .data = "after a descriptor", .data_descriptor = true},
+                                      {.name = "assets/z64.txt", .data = "zip64 sizes", .zip64_extra = true},
+                                      {.name = "assets/empty", .data = ""}}};
   zip_spec.zip64_end = true;
   load_ok(zip_spec);
   for (const auto& entry : zip_spec.entries) {
@@ -173,8 +169,7 @@ TEST_P(StreamingAssets, ReadsServeTheStoredBytesAndOpenThePackagePerCall) {
 
 TEST_P(StreamingAssets, AnEntryLongerThanThePackageIsEndOfStream) {
   load_ok(ZipArchiveSpec{
-      .entries = {
-          {.name = "assets/long", .data = "abc", .compressed_size = 1000, .uncompressed_size = 1000}}});
+      .entries = {{.name = "assets/long", .data = "abc", .compressed_size = 1000, .uncompressed_size = 1000}}});
   EXPECT_EQ(assets_.ReadAllBytes("long").error().kind, ErrorKind::EndOfStream);
 }
 
@@ -218,9 +213,9 @@ TEST_P(StreamingAssets, OpenReadGivesAWindowOnTheAsset) {
 TEST_P(StreamingAssets, AFailedBuildLeavesAnEmptyIndexForGood) {
   // The repeat is reported by its full entry name, ahead of the wrong entry count.
   ZipArchiveSpec zip_spec{.entries = {{.name = "assets/a.txt", .data = "1"},
-                                  {.name = "assets/B.txt", .data = "2"},
-                                  {.name = "assets/A.TXT", .data = "3"},
-                                  {.name = "assets/b.txt", .data = "4"}}};
+                                      {.name = "assets/B.txt", .data = "2"},
+                                      {.name = "assets/A.TXT", .data = "3"},
+                                      {.name = "assets/b.txt", .data = "4"}}};
   zip_spec.entry_count = 9;
   const Result<void> loaded = load(zip_spec);
   ASSERT_FALSE(loaded.ok());

@@ -22,7 +22,7 @@ struct ZipEntrySpec {
   std::optional<uint64_t> compressed_size{};    // default: data.size()
   std::optional<uint64_t> uncompressed_size{};  // default: data.size()
   bool zip64_extra = false;                     // 0xFFFFFFFF in the record, the values in a Zip64 extra field
-  bool data_descriptor = false;  // zeros in the local header, the values after the data (flag bit 3)
+  bool data_descriptor = false;                 // zeros in the local header, the values after the data (flag bit 3)
   uint32_t local_signature = 0x04034B50;
   std::string local_extra{};    // extra field bytes of the local header
   std::string central_extra{};  // extra field bytes of the central record, before any Zip64 field
@@ -66,8 +66,8 @@ class ZipBytes {
 };
 
 inline uint32_t crc_of(std::string_view data) {
-  return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()),
-                                     static_cast<uInt>(data.size())));
+  return static_cast<uint32_t>(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
 
 inline std::vector<std::byte> build_zip(const ZipArchiveSpec& zip_spec) {

@@ -1,12 +1,13 @@
 // The ZIP record layer: the backwards signature search, the end records and their fixed failures,
 // Zip64 values, and the shared walk over damaged directories.
+#include "framework/resources/zip_records.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "framework/resources/file_stream.h"
 #include "framework/resources/zip_directory.h"
-#include "framework/resources/zip_records.h"
 #include "platform/null/memory_files.h"
 #include "unit/resources/zip_builder.h"
 
@@ -20,8 +21,7 @@ using test::ZipEntrySpec;
 constexpr uint64_t kTooBig = uint64_t{1} << 63;
 
 ZipArchiveSpec two_entries() {
-  return ZipArchiveSpec{
-      .entries = {{.name = "assets/a.txt", .data = "alpha"}, {.name = "b.bin", .data = "bravo!"}}};
+  return ZipArchiveSpec{.entries = {{.name = "assets/a.txt", .data = "alpha"}, {.name = "b.bin", .data = "bravo!"}}};
 }
 
 Result<CentralDirectoryLocation> end_records(const std::vector<std::byte>& bytes) {
@@ -44,8 +44,7 @@ TEST(ZipRecords, SeekBackwardsFindsTheSignatureNearestTheStartPosition) {
       {3, {}, std::nullopt},                               // too short to hold a signature at all
       {100, {}, std::nullopt}, {100, {97}, std::nullopt},  // runs past the start position, so it is not seen
   };
-  const std::array<std::byte, 4> signature = {std::byte{0x50}, std::byte{0x4B}, std::byte{0x05},
-                                              std::byte{0x06}};
+  const std::array<std::byte, 4> signature = {std::byte{0x50}, std::byte{0x4B}, std::byte{0x05}, std::byte{0x06}};
   for (const Case& c : cases) {
     std::vector<std::byte> bytes(c.file_size + 4, std::byte{0xAA});
     for (const size_t at : c.at) {
@@ -177,8 +176,8 @@ Walked walk(const std::vector<std::byte>& bytes, bool mapped) {
 TEST(ZipRecords, WalkTakesZip64ValuesAndSkipsDataDescriptors) {
   for (const bool mapped : {true, false}) {
     ZipArchiveSpec zip_spec{.entries = {{.name = "z64", .data = "sixty-four", .zip64_extra = true},
-                                    {.name = "dd", .data = "described", .data_descriptor = true},
-                                    {.name = "ex", .data = "x", .local_extra = "0123456789"}}};
+                                        {.name = "dd", .data = "described", .data_descriptor = true},
+                                        {.name = "ex", .data = "x", .local_extra = "0123456789"}}};
     zip_spec.zip64_end = true;
     const Walked got = walk(build_zip(zip_spec), mapped);
     ASSERT_TRUE(got.count.ok()) << got.count.error().describe();
@@ -201,12 +200,11 @@ TEST(ZipRecords, Zip64FieldHoldsOnlyTheFlaggedValuesInOrder) {
   extra.u16(0x0001);
   extra.u16(8);
   extra.u64(4);
-  ZipArchiveSpec zip_spec{
-      .entries = {{.name = "f",
-                   .data = "four",
-                   .uncompressed_size = 0xFFFFFFFF,
-                   .central_extra =
-                       std::string(reinterpret_cast<const char*>(extra.bytes.data()), extra.bytes.size())}}};
+  ZipArchiveSpec zip_spec{.entries = {{.name = "f",
+                                       .data = "four",
+                                       .uncompressed_size = 0xFFFFFFFF,
+                                       .central_extra = std::string(reinterpret_cast<const char*>(extra.bytes.data()),
+                                                                    extra.bytes.size())}}};
   const Walked got = walk(build_zip(zip_spec), true);
   ASSERT_TRUE(got.count.ok()) << got.count.error().describe();
   EXPECT_EQ(got.headers[0].uncompressed_size, 4u);

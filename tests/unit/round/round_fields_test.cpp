@@ -1,11 +1,11 @@
 // The field table: names are unique, every type is written as the fixtures write it, bad values are
 // refused and leave the field alone.
+#include "round/round_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "round/round_fields.h"
 
 namespace zentrip::round {
 namespace {
@@ -25,7 +25,7 @@ TEST(RoundFields, WritesEachTypeAndRefusesBadValues) {
     const char* name;
     const char* text;
     bool ok;
-  } cases[] = {{"muzu", "7", true},   {"muzu", "7.5", false}, {"muzu", "", false},     {"Thosei", "0.25", true},
+  } cases[] = {{"muzu", "7", true},    {"muzu", "7.5", false}, {"muzu", "", false},     {"Thosei", "0.25", true},
                {"Thosei", "x", false}, {"pushL", "1", true},   {"pushL", "yes", false}, {"youi", "gu", true}};
   for (const Case& c : cases) {
     const RoundField* f = find_round_field(c.name);

@@ -1,4 +1,6 @@
 // Rank letters, the overlay's alpha steps, bobbing's return and the camera fitters.
+#include "round/scene_effects.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
@@ -8,7 +10,6 @@
 #include "engine/tweens.h"
 #include "round/fade_overlay.h"
 #include "state/rank_letters.h"
-#include "round/scene_effects.h"
 
 namespace zentrip::round {
 namespace {
@@ -19,9 +20,9 @@ TEST(RankLetters, LettersColoursAndPadding) {
     const char* ra;
     const char* ra2;
     const char* kuu;
-  } cases[] = {{1, "C-", "<Color=#45a732ff>C-</color>", " "}, {2, "C", "<Color=#45a732ff>C</color>", "   "},
-               {4, "B-", "<Color=#c58030ff>B-</color>", " "}, {7, "A-", "<Color=#c94545ff>A-</color>", " "},
-               {10, "S-", "<Color=#905090ff>S-</color>", " "}, {12, "S+", "<Color=#905090ff>S+</color>", " "},
+  } cases[] = {{1, "C-", "<Color=#45a732ff>C-</color>", " "},   {2, "C", "<Color=#45a732ff>C</color>", "   "},
+               {4, "B-", "<Color=#c58030ff>B-</color>", " "},   {7, "A-", "<Color=#c94545ff>A-</color>", " "},
+               {10, "S-", "<Color=#905090ff>S-</color>", " "},  {12, "S+", "<Color=#905090ff>S+</color>", " "},
                {13, "S+1", "<Color=#905090ff>S+1</color>", ""}, {0, "C-", "<Color=#45a732ff>C-</color>", " "},
                {-3, "C-", "<Color=#45a732ff>C-</color>", " "}};
   for (const Case& c : cases) {
@@ -103,9 +104,9 @@ TEST(SceneEffects, CameraFitters) {
   ASSERT_TRUE(tall);
   EXPECT_EQ(tall->x, 0.0f);
   EXPECT_FALSE(fit_viewport(1136, 640, 640, 1136));
-  EXPECT_EQ(round2(0.125f), 0.12f);  // ties to even
+  EXPECT_EQ(round2(0.125f), 0.12f);                                // ties to even
   EXPECT_EQ(fit_orthographic(1024, 768).orthographic_size, 5.0f);  // 4:3 keeps the default
-  const OrthoFit narrow = fit_orthographic(900, 1950);                // 9:19.5
+  const OrthoFit narrow = fit_orthographic(900, 1950);             // 9:19.5
   EXPECT_FLOAT_EQ(narrow.orthographic_size, (1950.0f / 900.0f) * 640.0f * 0.5f);
   EXPECT_TRUE(narrow.background);
 }

@@ -50,7 +50,8 @@ TEST(DrawListJson, WorldLayerRoundTrips) {
   list.world_dst = {-2.5f, 0, 1281, 720};
   list.world_clip = {0, 0, 1280, 720};
   list.world_clear = {12, 10, 28, 255};
-  list.world.push_back(DrawSprite{"Sprites/press_body", {0, 0, 24, 24}, {-30.5f, 2, 48, 48}, 0, false, {}, Blend::None});
+  list.world.push_back(
+      DrawSprite{"Sprites/press_body", {0, 0, 24, 24}, {-30.5f, 2, 48, 48}, 0, false, {}, Blend::None});
   list.commands.push_back(DrawClip{{0, 0, 1280, 720}});
   std::string error;
   const auto back = draw_list_from_json(draw_list_to_json(list), error);
@@ -77,17 +78,11 @@ TEST(DrawListJson, RoundTripIsExact) {
   list.clear = {1, 2, 3, 4};
   const float third = 1.0f / 3.0f;
   const float tiny = std::numeric_limits<float>::denorm_min();
-  list.commands.push_back(DrawSprite{"Pikutori/hh1",
-                                     {1, 2, 3, 4},
-                                     {0.1f, -third, 1e30f, tiny},
-                                     -12.5f,
-                                     true,
-                                     {9, 8, 7, 6},
-                                     Blend::Additive});
+  list.commands.push_back(DrawSprite{
+      "Pikutori/hh1", {1, 2, 3, 4}, {0.1f, -third, 1e30f, tiny}, -12.5f, true, {9, 8, 7, 6}, Blend::Additive});
   list.commands.push_back(DrawSprite{"a", {}, {0, 0, 32, 32}, 0, false, {}, Blend::None});
   DrawText text;
-  text.runs = {TextRun{"Exit", 36.6f, {255, 220, 60, 255}, true},
-               TextRun{"×5 \"q\" \\ لعبة\n", 16, {}, false}};
+  text.runs = {TextRun{"Exit", 36.6f, {255, 220, 60, 255}, true}, TextRun{"×5 \"q\" \\ لعبة\n", 16, {}, false}};
   text.box = {10, 20, 300.25f, 40};
   text.align = TextAlign::Right;
   text.outline = {0, 0, 0, 255};
@@ -154,9 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"{\"out\":[1,2],\"cmds\":[{\"k\":\"star\"}]}", "'k' must be"},
         BadLine{"{\"out\":[1,2],\"cmds\":[7]}", "command 0: must be an object"},
         BadLine{"{\"out\":[1,2],\"cmds\":[{\"k\":\"sprite\",\"dst\":[0,0,1,1]}]}", "'tex' is missing"},
-        BadLine{
-            "{\"out\":[1,2],\"cmds\":[{\"k\":\"sprite\",\"tex\":\"a\",\"dst\":[0,0,1,1],\"blend\":\"mul\"}]}",
-            "'blend'"},
+        BadLine{"{\"out\":[1,2],\"cmds\":[{\"k\":\"sprite\",\"tex\":\"a\",\"dst\":[0,0,1,1],\"blend\":\"mul\"}]}",
+                "'blend'"},
         BadLine{"{\"out\":[1,2],\"cmds\":[{\"k\":\"text\",\"box\":[0,0,1,1],\"runs\":[{\"size\":3}]}]}",
                 "run 0: 't' is missing"},
         BadLine{"{\"out\":[1,2],\"cmds\":[{\"k\":\"text\",\"box\":[0,0,1,1],\"runs\":[],\"align\":\"up\"}]}",

@@ -201,12 +201,9 @@ TEST_F(InputTest, RemovedControllerLetsGoOfItsKeys) {
 
 TEST_F(InputTest, WindowEventsSetTheirFlags) {
   const std::pair<SDL_WindowEventID, bool WindowEvents::*> cases[] = {
-      {SDL_WINDOWEVENT_SIZE_CHANGED, &WindowEvents::resized},
-      {SDL_WINDOWEVENT_MINIMIZED, &WindowEvents::minimised},
-      {SDL_WINDOWEVENT_RESTORED, &WindowEvents::restored},
-      {SDL_WINDOWEVENT_HIDDEN, &WindowEvents::minimised},
-      {SDL_WINDOWEVENT_SHOWN, &WindowEvents::restored},
-      {SDL_WINDOWEVENT_CLOSE, &WindowEvents::quit},
+      {SDL_WINDOWEVENT_SIZE_CHANGED, &WindowEvents::resized}, {SDL_WINDOWEVENT_MINIMIZED, &WindowEvents::minimised},
+      {SDL_WINDOWEVENT_RESTORED, &WindowEvents::restored},    {SDL_WINDOWEVENT_HIDDEN, &WindowEvents::minimised},
+      {SDL_WINDOWEVENT_SHOWN, &WindowEvents::restored},       {SDL_WINDOWEVENT_CLOSE, &WindowEvents::quit},
   };
   for (const auto& [id, flag] : cases) {
     next_frame();

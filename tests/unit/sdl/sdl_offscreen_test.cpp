@@ -74,21 +74,19 @@ TEST_P(SpriteTest, DrawsTheRightTexels) {
   list.commands.push_back(sprite);
   SDL_Surface* s = offscreen_.render(list);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(sdl_test::pixel(s, 100 + static_cast<int>(c.probe.x), 50 + static_cast<int>(c.probe.y)),
-            c.expected);
+  EXPECT_EQ(sdl_test::pixel(s, 100 + static_cast<int>(c.probe.x), 50 + static_cast<int>(c.probe.y)), c.expected);
   EXPECT_EQ(sdl_test::pixel(s, 99, 49), kClear);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sprites, SpriteTest,
-    ::testing::Values(SpriteCase{"whole_top_left", {}, false, {}, {8, 8}, kBlue},
-                      SpriteCase{"whole_bottom_right", {}, false, {}, {56, 56}, kRed},
-                      SpriteCase{"flipped_top_right", {}, true, {}, {56, 8}, kBlue},
-                      SpriteCase{"flipped_top_left", {}, true, {}, {8, 8}, kRed},
-                      SpriteCase{"sub_rect_of_blue", {0, 0, 4, 4}, false, {}, {56, 56}, kBlue},
-                      SpriteCase{"sub_rect_of_red", {4, 0, 4, 8}, false, {}, {8, 8}, kRed},
-                      SpriteCase{"tinted", {}, false, {255, 0, 0, 255}, {8, 8}, {0, 0, 0, 255}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteTest,
+                         ::testing::Values(SpriteCase{"whole_top_left", {}, false, {}, {8, 8}, kBlue},
+                                           SpriteCase{"whole_bottom_right", {}, false, {}, {56, 56}, kRed},
+                                           SpriteCase{"flipped_top_right", {}, true, {}, {56, 8}, kBlue},
+                                           SpriteCase{"flipped_top_left", {}, true, {}, {8, 8}, kRed},
+                                           SpriteCase{"sub_rect_of_blue", {0, 0, 4, 4}, false, {}, {56, 56}, kBlue},
+                                           SpriteCase{"sub_rect_of_red", {4, 0, 4, 8}, false, {}, {8, 8}, kRed},
+                                           SpriteCase{"tinted", {}, false, {255, 0, 0, 255}, {8, 8}, {0, 0, 0, 255}}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Pieces of a nine-slice meet at fractional edges: each is drawn from the rounded edges, so no column of
 // the clear colour shows between them, and a steady frame stretches nothing anew.
@@ -121,7 +119,8 @@ TEST_F(OffscreenTest, SlicePiecesMeetWithoutSeamsAndScaleOnce) {
     EXPECT_EQ(sdl_test::pixel(s, 100, 19), kClear);
     EXPECT_EQ(sdl_test::pixel(s, 100, 51), kClear);
   }
-  EXPECT_EQ(painter.sprites().scaled_built(), 3u) << "one stretched copy per piece, made once its size has been drawn twice";
+  EXPECT_EQ(painter.sprites().scaled_built(), 3u)
+      << "one stretched copy per piece, made once its size has been drawn twice";
 }
 
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
@@ -161,8 +160,7 @@ TEST_F(OffscreenTest, TextInEveryScriptProducesPixelsInsideItsBox) {
 TEST_F(OffscreenTest, SavedPngHoldsTheRenderedPixels) {
   DrawList list = frame();
   list.commands.push_back(DrawFill{{0, 0, 160, 200}, {0, 128, 255, 255}});
-  const auto path =
-      std::filesystem::temp_directory_path() / ("zentrip_offscreen_" + std::to_string(getpid()) + ".png");
+  const auto path = std::filesystem::temp_directory_path() / ("zentrip_offscreen_" + std::to_string(getpid()) + ".png");
   ASSERT_TRUE(offscreen_.save_png(list, path.string()));
   SDL_Surface* loaded = IMG_Load(path.c_str());
   std::filesystem::remove(path);

@@ -118,7 +118,8 @@ TEST_F(TextCacheTest, StripDigitsMatchTheWholeLineRendering) {
     const char* text;
     TextAlign align;
   };
-  for (const Case c : {Case{"1234567890", TextAlign::Left}, Case{"+48", TextAlign::Center}, Case{"7/11", TextAlign::Right}}) {
+  for (const Case c :
+       {Case{"1234567890", TextAlign::Left}, Case{"+48", TextAlign::Center}, Case{"7/11", TextAlign::Right}}) {
     SCOPED_TRACE(c.text);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
@@ -138,7 +139,9 @@ TEST_F(TextCacheTest, StripDigitsMatchTheWholeLineRendering) {
     SurfacePtr line(TTF_RenderUTF8_Blended(font, c.text, SDL_Color{255, 255, 255, 255}));
     ASSERT_NE(line, nullptr);
     const int slack = 200 - line->w;
-    const int x = c.align == TextAlign::Left ? 0 : c.align == TextAlign::Right ? slack : static_cast<int>(std::lround(slack / 2.0));
+    const int x = c.align == TextAlign::Left    ? 0
+                  : c.align == TextAlign::Right ? slack
+                                                : static_cast<int>(std::lround(slack / 2.0));
     SDL_Rect at{x, static_cast<int>(std::lround((100 - line->h) / 2.0)), line->w, line->h};
     SDL_BlitSurface(line.get(), nullptr, expected.get(), &at);
 

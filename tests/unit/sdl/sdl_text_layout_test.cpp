@@ -46,8 +46,7 @@ std::vector<std::string> texts(const TextLine& line) {
 
 TEST(TextLayout, BreaksAtNewlinesAndRunBreaks) {
   FakeCoverage cov;
-  const auto lines =
-      layout_text(runs({TextRun{"one\ntwo", 16, {}, true}, TextRun{"three", 30, {}, false}}), cov);
+  const auto lines = layout_text(runs({TextRun{"one\ntwo", 16, {}, true}, TextRun{"three", 30, {}, false}}), cov);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(texts(lines[0]), std::vector<std::string>{"one"});
   EXPECT_EQ(texts(lines[1]), std::vector<std::string>{"two"});
@@ -99,11 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, BidiOrder,
                                                      {TextRun{"\u05D0 12", 16, {}, false}},
                                                      {"12", "\u05D0 "},
                                                      {false, true}},
-                                           OrderCase{
-                                               "styles_split_a_latin_word",
-                                               {TextRun{"Ex", 16, {}, false}, TextRun{"it", 20, {}, false}},
-                                               {"Ex", "it"},
-                                               {false, false}}),
+                                           OrderCase{"styles_split_a_latin_word",
+                                                     {TextRun{"Ex", 16, {}, false}, TextRun{"it", 20, {}, false}},
+                                                     {"Ex", "it"},
+                                                     {false, false}}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(TextLayout, SpacesAndDigitsStayInTheFallbackFaceOfTheirWord) {

@@ -1,5 +1,7 @@
 // The player's saved entries: table defaults, the two per-read defaults, composite keys, ownership of
 // the pages owned from the start, and the refused negative coin balance.
+#include "state/player_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 
 #include "engine/trace.h"
 #include "platform/null/memory_kv_store.h"
-#include "state/player_record.h"
 
 namespace zentrip::state {
 namespace {
@@ -24,10 +25,10 @@ struct RecordFixture {
 TEST(PlayerRecord, MissingEntriesReadTheirDefaults) {
   RecordFixture f;
   const std::pair<const char*, int> ints[] = {{"coinPP", 0}, {"HiScorePP", 0}, {"tyuuto", 0}, {"rank", 0},
-                                              {"mMax", 10}, {"mMax100", 80}, {"baon", 0}, {"bgmon", 0}};
+                                              {"mMax", 10},  {"mMax100", 80},  {"baon", 0},   {"bgmon", 0}};
   for (const auto& [key, def] : ints) EXPECT_EQ(f.record.get_int(key), def) << key;
-  const std::pair<const char*, const char*> strings[] = {{"jiki", "hh"}, {"name", "Runwick"}, {"MyID", "999999999"},
-                                                         {"genngo", ""}, {"player-uuid", ""}};
+  const std::pair<const char*, const char*> strings[] = {
+      {"jiki", "hh"}, {"name", "Runwick"}, {"MyID", "999999999"}, {"genngo", ""}, {"player-uuid", ""}};
   for (const auto& [key, def] : strings) EXPECT_EQ(f.record.get_string(key), def) << key;
 }
 
@@ -49,7 +50,8 @@ TEST(PlayerRecord, CompositeKeysAndOwnership) {
   }
   for (char page : {'h', 'j', 's', 'g', 'd'}) EXPECT_EQ(f.record.get_int(ownership_key(page, 3)), 0);
   EXPECT_EQ(f.record.get_int(kuri_key(150)), 0);
-  for (const char* not_a_key : {"kuri012", "kuri", "x0", "h8", "m9"}) EXPECT_EQ(lookup_entry(not_a_key), nullptr) << not_a_key;
+  for (const char* not_a_key : {"kuri012", "kuri", "x0", "h8", "m9"})
+    EXPECT_EQ(lookup_entry(not_a_key), nullptr) << not_a_key;
 }
 
 TEST(PlayerRecord, WritesReachTheStoreAndTheTrace) {

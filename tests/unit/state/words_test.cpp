@@ -1,5 +1,7 @@
 // The word table: every word a layout names is written in every language column, lookups fall back
 // to English, a broken table is refused whole, and applying a language fills the labels once.
+#include "state/words.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <set>
 #include <sstream>
 
-#include "state/words.h"
 #include "unit/engine/engine_fixture.h"
 
 namespace zentrip::state {
@@ -24,7 +25,8 @@ std::string read_file(const std::filesystem::path& p) {
 }
 
 // Every "word" of a label in the tree, with the path it was found at.
-void collect_words(const nlohmann::json& node, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+void collect_words(const nlohmann::json& node, const std::string& path,
+                   std::vector<std::pair<std::string, std::string>>& out) {
   if (!node.is_object()) return;
   const std::string here = path + "/" + node.value("name", std::string("?"));
   if (const auto label = node.find("label"); label != node.end() && label->contains("word")) {
@@ -93,9 +95,12 @@ TEST(Words, LookupsFallBackToTheFallbackColumnThenToTheId) {
     const char* language;
     const char* text;
   } cases[] = {
-      {"later", "Japanese", "あとで"},          {"later", "ChineseSimplified", "以后再说"},
-      {"later", "French", "LATER"},             {"later", "ChineseTraditional", "LATER"},
-      {"later", "", "LATER"},                   {"ok", "Japanese", "OK"},  // an empty cell
+      {"later", "Japanese", "あとで"},
+      {"later", "ChineseSimplified", "以后再说"},
+      {"later", "French", "LATER"},
+      {"later", "ChineseTraditional", "LATER"},
+      {"later", "", "LATER"},
+      {"ok", "Japanese", "OK"},  // an empty cell
       {"missing", "Japanese", "missing"},
   };
   for (const auto& c : cases) EXPECT_EQ(words.text(c.id, c.language), c.text) << c.id << " / " << c.language;
