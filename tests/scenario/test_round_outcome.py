@@ -379,9 +379,11 @@ class ResultsPanel(unittest.TestCase):
                 self.assertEqual(bool(shown(r, "Panels/Results/Canvas/PrevBest")), caption)
                 self.assertEqual(bool(shown(r, "Panels/Results/NewBest")), caption)
 
-    def test_the_pause_dimmer_covers_everything_on_the_results(self):
+    def test_the_pause_dimmer_covers_the_results_and_the_tutorial(self):
         with open(os.path.join(LAYOUTS, "panels.json"), encoding="utf-8") as f:
             panels = {c["name"]: c for c in json.load(f)["children"]}
+        with open(os.path.join(LAYOUTS, "tutorial.json"), encoding="utf-8") as f:
+            tutorial = json.load(f)
 
         def orders(node):
             yield node.get("order", 0)
@@ -389,6 +391,7 @@ class ResultsPanel(unittest.TestCase):
                 yield from orders(c)
 
         self.assertLess(max(orders(panels["Results"])), panels["Pause"]["order"])
+        self.assertLess(max(orders(tutorial)), panels["Pause"]["order"])
 
 
 class ModeLeftovers(unittest.TestCase):
