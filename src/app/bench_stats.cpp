@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,17 +19,46 @@
 
 namespace zentrip::app {
 
+namespace {
+// Buckets from 0.01 µs up, each 1 % wider than the one before; the last also takes everything longer.
+constexpr double kFirstBucketUs = 0.01;
+constexpr double kBucketGrowth = 1.01;
+constexpr std::size_t kBuckets = 2400;  // up to about 0.01 µs * 1.01^2400, some 230 s
+
+std::size_t bucket_of(double us) {
+  if (!(us > kFirstBucketUs)) return 0;
+  const double i = std::log(us / kFirstBucketUs) / std::log(kBucketGrowth);
+  return std::min(kBuckets - 1, static_cast<std::size_t>(i));
+}
+
+double bucket_middle(std::size_t i) { return kFirstBucketUs * std::pow(kBucketGrowth, static_cast<double>(i) + 0.5); }
+}  // namespace
+
+FrameCosts::FrameCosts() : buckets_(kBuckets, 0) {}
+
+void FrameCosts::add(double us) {
+  ++buckets_[bucket_of(us)];
+  ++count_;
+  sum_ += us;
+  max_ = std::max(max_, us);
+}
+
+double FrameCosts::percentile(double q) const {
+  // The sample at rank floor(q * n), as a sorted list would give it.
+  const auto rank = std::min(count_ - 1, static_cast<uint64_t>(q * static_cast<double>(count_)));
+  uint64_t seen = 0;
+  for (std::size_t i = 0; i < buckets_.size(); ++i) {
+    seen += buckets_[i];
+    if (seen > rank) return std::min(bucket_middle(i), max_);
+  }
+  return max_;
+}
+
 void FrameCosts::print(const char* what) const {
-  if (us.empty()) return;
-  std::vector<double> s = us;
-  std::sort(s.begin(), s.end());
-  double sum = 0;
-  for (double v : s) sum += v;
-  const auto pick = [&](double q) {
-    return s[std::min(s.size() - 1, static_cast<std::size_t>(q * static_cast<double>(s.size())))];
-  };
-  std::printf("bench %s: frames=%zu mean_us=%.2f p50_us=%.2f p99_us=%.2f max_us=%.2f\n", what, s.size(),
-              sum / static_cast<double>(s.size()), pick(0.5), pick(0.99), s.back());
+  if (count_ == 0) return;
+  std::printf("bench %s: frames=%llu mean_us=%.2f p50_us=%.2f p99_us=%.2f max_us=%.2f\n", what,
+              static_cast<unsigned long long>(count_), sum_ / static_cast<double>(count_), percentile(0.5),
+              percentile(0.99), max_);
 }
 
 double process_cpu_ms() {

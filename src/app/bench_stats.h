@@ -11,9 +11,21 @@ struct DrawList;
 
 namespace zentrip::app {
 
-struct FrameCosts {
-  std::vector<double> us;
+// Frame costs in a fixed histogram of 1 % wide buckets, so a long bench run holds the same memory at
+// its end as at its start (every sample kept would itself be the growth the run is measuring).
+class FrameCosts {
+ public:
+  FrameCosts();
+  void add(double us);
+  // Mean and max are exact; the percentiles are the middle of their bucket (within 0.5 %).
+  double percentile(double q) const;
   void print(const char* what) const;
+
+ private:
+  std::vector<uint64_t> buckets_;
+  uint64_t count_ = 0;
+  double sum_ = 0.0;
+  double max_ = 0.0;
 };
 
 // CPU time used before main() plus wall time since, as the bare program measures it.

@@ -98,7 +98,7 @@ int run_desktop(Session& session) {
     }
     engine.trace().set_muted(false);
     if (o.bench) {
-      costs.us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      costs.add(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
       if (f == 1) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();

@@ -86,8 +86,8 @@ int run_headless(Session& session) {
     if (o.bench || wanted(o.screenshots) || wanted(o.frame_dumps)) engine.render(o.screen, frame_list);
     if (o.bench) {
       const auto t2 = std::chrono::steady_clock::now();
-      logic.us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-      with_draw.us.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+      logic.add(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      with_draw.add(std::chrono::duration<double, std::micro>(t2 - t0).count());
     }
     // The frame's spare time, outside what the bench measures as a frame, as in the window's loop.
     app.idle();
