@@ -119,6 +119,8 @@ bool ButtonInput::tap_start(const CameraView& view) {
 }
 
 void ButtonInput::keys(InputSnapshot& input, const CameraView& view) {
+  // The pause key opens a panel from the keyboard: its first button is framed at once, as after an arrow.
+  if (input.went_down(Key::P)) focus_.show_frame(true);
   for (const Key arrow : {Key::Left, Key::Right, Key::Up, Key::Down}) {
     if (!input.went_down(arrow) || focus_.refresh().empty()) continue;
     focus_.move(arrow);

@@ -163,6 +163,11 @@ TEST(ButtonFocus, FrameFollowsTheFocusAndGivesWayToThePointer) {
   EXPECT_EQ(f.focused(), "Menu/C") << "hiding the frame keeps the focus";
   f.key(Key::Down);
   EXPECT_TRUE(f.frame_shown());
+  in.begin_frame();
+  in.move_pointer();
+  f.engine.frame(0.01f, 0);
+  f.key(Key::P);  // the pause key opens a panel from the keyboard
+  EXPECT_TRUE(f.frame_shown());
 
   f.focus().set_open(false);
   f.frames(1);
