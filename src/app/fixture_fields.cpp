@@ -1,20 +1,13 @@
 // Field tables for the fixtures.
 #include "app/fixture_fields.h"
 
-#include <charconv>
-
+#include "engine/parse_number.h"
 #include "game/game_context.h"
 #include "round/round_fields.h"
 
 namespace zentrip::app {
 
 namespace {
-
-template <class T>
-bool parse(const std::string& s, T& out) {
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && p == s.data() + s.size();
-}
 
 bool set_net(online::VersusNet& net, const std::string& field, const std::string& value, std::string& error) {
   int v = 0;
@@ -26,12 +19,12 @@ bool set_net(online::VersusNet& net, const std::string& field, const std::string
   if (dot != std::string::npos) {
     const std::string table = field.substr(0, dot);
     int index = 0;
-    if (!parse(field.substr(dot + 1), index) || index < 1 || index > 100) {
+    if (!parse_whole(field.substr(dot + 1), index) || index < 1 || index > 100) {
       error = "net." + field + ": the index must be 1..100";
       return false;
     }
     const auto i = static_cast<std::size_t>(index);
-    if (table == "hrank" && parse(value, v)) {
+    if (table == "hrank" && parse_whole(value, v)) {
       net.hrank[i] = v;
       return true;
     }
@@ -43,7 +36,7 @@ bool set_net(online::VersusNet& net, const std::string& field, const std::string
       net.hname[i] = value;
       return true;
     }
-  } else if (parse(value, v)) {
+  } else if (parse_whole(value, v)) {
     if (field == "trank") {
       net.trank = v;
       return true;

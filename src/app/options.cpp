@@ -1,28 +1,18 @@
 // Command-line parsing with errors that name the flag and the value.
 #include "app/options.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/parse_number.h"
+
 namespace zentrip::app {
-
-namespace {
-
-template <class T>
-bool parse_number(const std::string& s, T& out) {
-  if (s.empty()) return false;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && p == s.data() + s.size();
-}
-
-}  // namespace
 
 std::optional<SizeI> parse_screen(const std::string& text) {
   const std::size_t x = text.find('x');
   if (x == std::string::npos) return std::nullopt;
   int w = 0;
   int h = 0;
-  if (!parse_number(text.substr(0, x), w) || !parse_number(text.substr(x + 1), h)) return std::nullopt;
+  if (!parse_whole(text.substr(0, x), w) || !parse_whole(text.substr(x + 1), h)) return std::nullopt;
   if (w < 16 || h < 16 || w > 16384 || h > 16384) return std::nullopt;
   return SizeI{w, h};
 }
@@ -83,18 +73,18 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     if (!v) return std::nullopt;
     const std::string& s = *v;
     if (a == "--seed") {
-      if (!parse_number(s, o.seed)) return bad(a, s);
+      if (!parse_whole(s, o.seed)) return bad(a, s);
     } else if (a == "--dt") {
       double d = 0;
-      if (!parse_number(s, d) || !(d > 0.0) || d > 1.0) return bad(a, s);
+      if (!parse_whole(s, d) || !(d > 0.0) || d > 1.0) return bad(a, s);
       o.dt = static_cast<float>(d);
     } else if (a == "--frames") {
       uint64_t n = 0;
-      if (!parse_number(s, n)) return bad(a, s);
+      if (!parse_whole(s, n)) return bad(a, s);
       o.frames = n;
     } else if (a == "--seconds") {
       double d = 0;
-      if (!parse_number(s, d) || d < 0 || !std::isfinite(d)) return bad(a, s);
+      if (!parse_whole(s, d) || d < 0 || !std::isfinite(d)) return bad(a, s);
       o.seconds = d;
     } else if (a == "--script") {
       o.script = s;
@@ -126,7 +116,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.platform = *k;
     } else if (a == "--epoch") {
       int64_t e = 0;
-      if (!parse_number(s, e)) return bad(a, s);
+      if (!parse_whole(s, e)) return bad(a, s);
       o.epoch = e;
     } else if (a == "--set") {
       if (s.find('=') == std::string::npos || s.front() == '=') return bad(a, s);
@@ -134,7 +124,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     } else if (a == "--screenshot") {
       const std::size_t colon = s.find(':');
       Screenshot shot;
-      if (colon == std::string::npos || !parse_number(s.substr(0, colon), shot.frame) || colon + 1 >= s.size()) {
+      if (colon == std::string::npos || !parse_whole(s.substr(0, colon), shot.frame) || colon + 1 >= s.size()) {
         return bad(a, s);
       }
       shot.file = s.substr(colon + 1);
@@ -142,7 +132,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     } else if (a == "--dump-frame") {
       const std::size_t colon = s.find(':');
       Screenshot dump;
-      if (colon == std::string::npos || !parse_number(s.substr(0, colon), dump.frame) || colon + 1 >= s.size()) {
+      if (colon == std::string::npos || !parse_whole(s.substr(0, colon), dump.frame) || colon + 1 >= s.size()) {
         return bad(a, s);
       }
       dump.file = s.substr(colon + 1);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/parse_number.h"
+
 namespace zentrip::app {
 
 namespace {
@@ -16,15 +18,9 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-bool number(const std::string& s, double& out) {
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
-}
+bool number(const std::string& s, double& out) { return parse_whole(s, out) && std::isfinite(out); }
 
-bool integer(const std::string& s, int& out) {
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && p == s.data() + s.size();
-}
+bool integer(const std::string& s, int& out) { return parse_whole(s, out); }
 
 // The rest of the line after the first `n` words, as written.
 std::string rest_after(const std::string& line, std::size_t n) {

@@ -1,8 +1,9 @@
 // The round controller's field table.
 #include "round/round_fields.h"
 
-#include <charconv>
 #include <type_traits>
+
+#include "engine/parse_number.h"
 
 namespace zentrip::round {
 
@@ -83,12 +84,6 @@ const RoundField kFields[] = {
     {"list_top", &Round::list_top, "first line shown of the 100-player results list"},
 };
 
-template <class T>
-bool parse_number(const std::string& s, T& out) {
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && p == s.data() + s.size();
-}
-
 }  // namespace
 
 std::span<const RoundField> round_fields() { return kFields; }
@@ -112,7 +107,7 @@ bool set_round_field(Round& r, const RoundField& f, const std::string& text) {
           return true;
         } else {
           T v{};
-          if (!parse_number(text, v)) return false;
+          if (!parse_whole(text, v)) return false;
           r.*member = v;
           return true;
         }
