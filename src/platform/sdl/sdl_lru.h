@@ -11,7 +11,7 @@
 
 namespace zentrip {
 
-template <class Key, class Value>
+template <class Key, class Value, class Hash = std::hash<Key>>
 class LruCache {
  public:
   // `budget` is the most the entries' costs may add up to; one entry is kept whatever its cost.
@@ -35,11 +35,7 @@ class LruCache {
     items_.emplace_front(key, std::move(value), cost);
     index_.emplace(key, items_.begin());
     used_ += cost;
-    while (used_ > budget_ && items_.size() > 1) {
-      used_ -= std::get<2>(items_.back());
-      index_.erase(std::get<0>(items_.back()));
-      items_.pop_back();
-    }
+    evict();
     return std::get<1>(items_.front());
   }
 
@@ -50,11 +46,7 @@ class LruCache {
     used_ = used_ - std::get<2>(*it->second) + cost;
     std::get<2>(*it->second) = cost;
     items_.splice(items_.begin(), items_, it->second);
-    while (used_ > budget_ && items_.size() > 1) {
-      used_ -= std::get<2>(items_.back());
-      index_.erase(std::get<0>(items_.back()));
-      items_.pop_back();
-    }
+    evict();
   }
 
   std::size_t size() const { return items_.size(); }
@@ -67,10 +59,19 @@ class LruCache {
 
  private:
   using Items = std::list<std::tuple<Key, Value, std::size_t>>;
+  // The least recent entries go while the budget is exceeded; the most recent one always stays.
+  void evict() {
+    while (used_ > budget_ && items_.size() > 1) {
+      used_ -= std::get<2>(items_.back());
+      index_.erase(std::get<0>(items_.back()));
+      items_.pop_back();
+    }
+  }
+
   std::size_t budget_;
   std::size_t used_ = 0;
   Items items_;
-  std::unordered_map<Key, typename Items::iterator> index_;
+  std::unordered_map<Key, typename Items::iterator, Hash> index_;
 };
 
 }  // namespace zentrip

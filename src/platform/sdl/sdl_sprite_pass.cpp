@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -93,15 +94,20 @@ SDL_Texture* SdlSpritePass::texture(const std::string& path) {
   return a != nullptr ? a->texture.get() : nullptr;
 }
 
-SDL_Texture* SdlSpritePass::scaled(const std::string& path, Art& a, const SDL_Rect& src, int w, int h, bool flip) {
+std::size_t SdlSpritePass::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.art);
+  for (const int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h, k.flip ? 1 : 0}) {
+    h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  }
+  return h;
+}
+
+SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip) {
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
   if (!a.pixels || bytes > scaled_budget_ / 2) return nullptr;
-  std::string key = path;
-  for (const int v : {src.x, src.y, src.w, src.h, w, h, flip ? 1 : 0}) {
-    key += ':';
-    key += std::to_string(v);
-  }
+  // Looked up for every sprite every frame: a key of plain numbers, no text built.
+  const ScaledKey key{&a, src.x, src.y, src.w, src.h, w, h, flip};
   if (TexturePtr* hit = scaled_.find(key)) return hit->get();
   if (seen_once_.find(key) == nullptr) {
     seen_once_.insert(key, 0);
@@ -140,7 +146,7 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
     if (inside && dst.w == whole.w && dst.h == whole.h && !s.flip_x) {
       use = tex;
     } else if (inside) {
-      use = scaled(s.texture, *a, whole, dst.w, dst.h, s.flip_x);
+      use = scaled(*a, whole, dst.w, dst.h, s.flip_x);
     }
     if (inside) {
       // Not stretched yet (a size seen for the first time): SDL scales it, between the same edges.

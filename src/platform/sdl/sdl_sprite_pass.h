@@ -47,19 +47,29 @@ class SdlSpritePass {
     SurfacePtr pixels;  // 32-bit, in the texture's format: the source of the pre-scaled copies
     TexturePtr texture;
   };
+  // A stretched copy: which art (its entry never moves: art is never unloaded), which piece, what size.
+  struct ScaledKey {
+    const Art* art;
+    int x, y, w, h, to_w, to_h;
+    bool flip;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
   Art load(const std::string& path);
   Art* art(const std::string& path);
   // The art's `src` rectangle stretched to w x h (mirrored when `flip`); nullptr if it cannot be made.
-  SDL_Texture* scaled(const std::string& path, Art& art, const SDL_Rect& src, int w, int h, bool flip);
+  SDL_Texture* scaled(Art& art, const SDL_Rect& src, int w, int h, bool flip);
 
   SDL_Renderer* renderer_;
   ResourceSource& resources_;
   const Log& log_;
   std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
-  LruCache<std::string, TexturePtr> scaled_;
+  LruCache<ScaledKey, TexturePtr, ScaledKeyHash> scaled_;
   // Sizes drawn once so far: a copy is made on the second frame at a size, so the sizes a scale tween
   // passes through are drawn scaled and never fill the cache.
-  LruCache<std::string, char> seen_once_{512};
+  LruCache<ScaledKey, char, ScaledKeyHash> seen_once_{512};
   std::size_t scaled_budget_;
   std::size_t scaled_built_ = 0;
   std::size_t art_bytes_ = 0;
