@@ -157,12 +157,50 @@ Button read_button(const json& j, const std::string& where) {
   return b;
 }
 
+// Replaces every "${NAME}" in the template's strings by the instance's value; an unknown name fails.
+json substitute(const json& j, const json& vars, const std::string& where) {
+  if (j.is_string()) {
+    const std::string& in = j.get_ref<const std::string&>();
+    std::string out;
+    for (std::size_t i = 0; i < in.size();) {
+      const std::size_t open = in.find("${", i);
+      if (open == std::string::npos) {
+        out.append(in, i, std::string::npos);
+        break;
+      }
+      const std::size_t close = in.find('}', open);
+      if (close == std::string::npos) fail(where, "unclosed \"${\" in \"" + in + "\"");
+      const std::string name = in.substr(open + 2, close - open - 2);
+      const auto v = vars.find(name);
+      if (v == vars.end() || !v->is_string())
+        fail(where, "the template asks for \"" + name + "\", which \"with\" lacks");
+      out.append(in, i, open - i);
+      out += v->get<std::string>();
+      i = close + 1;
+    }
+    return out;
+  }
+  if (j.is_array()) {
+    json out = json::array();
+    for (std::size_t i = 0; i < j.size(); ++i) out.push_back(substitute(j[i], vars, where));
+    return out;
+  }
+  if (j.is_object()) {
+    json out = json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = substitute(it.value(), vars, where);
+    return out;
+  }
+  return j;
+}
+
 class Builder {
  public:
-  Builder(SceneGraph& scene, const std::map<std::string, BehaviourMaker>& makers) : scene_(scene), makers_(makers) {}
+  Builder(SceneGraph& scene, ResourceSource& resources, const std::map<std::string, BehaviourMaker>& makers)
+      : scene_(scene), resources_(resources), makers_(makers) {}
 
   Handle node(const json& j, Handle parent, const std::string& where) {
     if (!j.is_object()) fail(where, "expected an object");
+    if (j.contains("use")) return instance(j, parent, where);
     const auto name_it = j.find("name");
     if (name_it == j.end()) fail(where, "an object needs a \"name\"");
     const Handle h = scene_.create(str(*name_it, where + "/name"), parent);
@@ -245,8 +283,37 @@ class Builder {
   }
 
  private:
+  // {"use": TEMPLATE, "with": {NAME: TEXT}, ...}: the template's object with its "${NAME}"s filled in,
+  // and the instance's own fields (its name, position, ...) in place of the template's.
+  Handle instance(const json& j, Handle parent, const std::string& where) {
+    const std::string resource = str(j["use"], where + "/use");
+    const json vars = j.contains("with") ? j["with"] : json::object();
+    if (!vars.is_object()) fail(where + "/with", "expected an object of texts");
+    json merged = substitute(template_of(resource, where + "/use"), vars, where + "/use");
+    if (!merged.is_object()) fail(where + "/use", resource + " is not an object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() != "use" && it.key() != "with") merged[it.key()] = it.value();
+    }
+    return node(merged, parent, where);
+  }
+
+  const json& template_of(const std::string& resource, const std::string& where) {
+    if (const auto it = templates_.find(resource); it != templates_.end()) return it->second;
+    const auto bytes = resources_.read(resource);
+    if (!bytes) fail(where, "no such template \"" + resource + "\"");
+    try {
+      json doc = json::parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+      if (doc.contains("use")) fail(where, resource + ": a template cannot itself use a template");
+      return templates_.emplace(resource, std::move(doc)).first->second;
+    } catch (const json::parse_error& e) {
+      fail(where, resource + ": malformed JSON at byte " + std::to_string(e.byte));
+    }
+  }
+
   SceneGraph& scene_;
+  ResourceSource& resources_;
   const std::map<std::string, BehaviourMaker>& makers_;
+  std::map<std::string, json> templates_;
   std::vector<Handle> created_;
   std::vector<std::pair<Handle, std::string>> behaviour_names_;
 };
@@ -255,7 +322,7 @@ class Builder {
 
 Handle LayoutLoader::build_from_text(std::string_view json_text, std::string_view name, Handle parent,
                                      std::string& error) {
-  Builder b(scene_, makers_);
+  Builder b(scene_, resources_, makers_);
   try {
     const json doc = json::parse(json_text);
     const Handle h = b.node(doc, parent, std::string(name) + ":");

@@ -18,7 +18,7 @@ struct Screens {
   online::VersusNet& net;
   state::CloudProfile& profile;
   state::RankLetters& keisann;
-  round::FadeRequests& fades;
+  state::FadeRequests& fades;
   ads::GameAdManager& ads;
   menus::StoreLinks& settei;
 };
@@ -55,14 +55,18 @@ GameContext::GameContext(const GameServices& services)
       sponsor_(*services.engine, services.set_game_pause),
       round_(links(services,
                    {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_, settei_})),
-      gatya_(round_.coin, record_, services.engine->scene()),
-      kyara_(*services.engine),
+      gatya_(round_.coin, record_, *services.engine),
+      kyara_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
+      gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
+      ruuretto_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
-              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr, nullptr,
-                                 [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
+              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr,
+                                 [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
+                                 [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
+  starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_});
 }
 
@@ -98,10 +102,16 @@ bool GameContext::load_game_screen(std::string& error) {
   const Handle sponsor_panel = e.scene().find("Panels/SponsorBreak");
   sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count"), words_.text("sponsor_count", language)});
   reward_.bind(e.scene().find("Panels/Continue/Box/Count"));
-  gatya_.bind(objects.coin_label);
+  gatya_.bind({objects.coin_label, e.scene().find("Collection/Kyara/Coins/Label"),
+               e.scene().find("Collection/Gacha/Canvas/Coins/Label")});
   kyara_.bind(objects.preview);
+  gacha_.bind();
+  ruuretto_.bind();
   round_.register_operations();
+  gatya_.register_operations();
   kyara_.register_operations();
+  gacha_.register_operations();
+  ruuretto_.register_operations();
   sponsor_.register_operations();
   net_.register_operations();
   reward_.register_operations();

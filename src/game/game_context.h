@@ -11,6 +11,8 @@
 #include "ads/sponsor_break.h"
 #include "collection/character_screen.h"
 #include "collection/coin_counter.h"
+#include "collection/gacha_screen.h"
+#include "collection/roulette.h"
 #include "game/round_starter_binding.h"
 #include "menus/store_links.h"
 #include "online/offline_cloud_profile.h"
@@ -71,13 +73,14 @@ class GameContext {
   ads::GameAdManager& ad_manager() { return ads_; }
   ads::SponsorBreak& sponsor_break() { return sponsor_; }
   ads::GoogleAdsRe& reward() { return reward_; }
+  collection::CharacterScreen& kyara() { return kyara_; }
 
  private:
   GameServices s_;
   state::PlayerRecord record_;
   state::Words words_;
   state::RankLetters keisann_;
-  round::FadeRequests fades_;
+  state::FadeRequests fades_;
   online::OfflineCloudProfile profile_;
   menus::StoreLinks settei_;
   ads::GameAdManager ads_;
@@ -90,6 +93,8 @@ class GameContext {
   RoundStarterBinding starter_{round_};
   collection::CoinCounter gatya_;
   collection::CharacterScreen kyara_;
+  collection::GachaScreen gacha_;
+  collection::Roulette ruuretto_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;

@@ -2,6 +2,8 @@
 // must wait (a round running, a stop flag up, a panel over the menu).
 #pragma once
 
+#include <functional>
+
 #include "round/round.h"
 #include "state/screen_links.h"
 
@@ -10,12 +12,18 @@ namespace zentrip {
 class RoundStarterBinding final : public state::RoundStarter {
  public:
   explicit RoundStarterBinding(round::Round& main) : main_(main) {}
+  // The screens that open over the menu (characters, gacha, roulette): while one is up, no entry acts.
+  void bind_screens_over_menu(std::function<bool()> up) { screens_up_ = std::move(up); }
   bool held() const override {
     // A round is started only from the waiting screen: once one runs, the entries still on screen (the
     // title slides away over a second) and the panels over them must not start another inside it.
-    return main_.sutato != state::kStatusWaiting || main_.Bstop == 1 || main_.Bstop2 == 1 || main_.panel_over_menu();
+    return main_.sutato != state::kStatusWaiting || main_.Bstop == 1 || main_.Bstop2 == 1 || main_.panel_over_menu() ||
+           (screens_up_ && screens_up_());
   }
+  bool stopped() const override { return main_.Bstop == 1; }
   int mode() const override { return main_.mode; }
+  int coin() const override { return main_.coin; }
+  void kigae() override { main_.kigae(); }
   void set_mode(int mode) override { main_.mode = mode; }
   void kigae2() override { main_.kigae2(); }
   void StartSet() override { main_.StartSet(); }
@@ -23,6 +31,7 @@ class RoundStarterBinding final : public state::RoundStarter {
 
  private:
   round::Round& main_;
+  std::function<bool()> screens_up_;
 };
 
 }  // namespace zentrip

@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/handle.h"
+#include "state/fade_requests.h"
 
 namespace zentrip {
 class SceneGraph;
@@ -11,12 +12,7 @@ class SceneGraph;
 
 namespace zentrip::round {
 
-// The statics every overlay reads: which overlay acts and what it is asked to do.
-struct FadeRequests {
-  int nowid = 0;
-  bool isFadeOut = false;  // darken
-  bool isFadeIn = false;   // clear
-};
+using state::FadeRequests;
 
 class FadeController : public Behaviour {
  public:

@@ -33,12 +33,12 @@ class ReviewPage;
 struct SoundRequests;
 struct MusicRequests;
 struct VersusField;
+struct FadeRequests;
 }  // namespace zentrip::state
 
 namespace zentrip::round {
 
 class StageMode;
-struct FadeRequests;
 
 // What the round talks to; bound once every screen exists.
 struct RoundLinks {
@@ -52,7 +52,7 @@ struct RoundLinks {
   state::VersusField* net = nullptr;
   state::CloudProfile* profile = nullptr;
   state::RankLetters* keisann = nullptr;
-  FadeRequests* fades = nullptr;
+  state::FadeRequests* fades = nullptr;
   ads::GameAdManager* ads = nullptr;
   state::ReviewPage* settei = nullptr;
   Haptics* haptics = nullptr;

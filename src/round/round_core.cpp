@@ -7,6 +7,7 @@
 #include "round/round.h"
 #include "state/player_record.h"
 #include "state/request_arrays.h"
+#include "state/roster.h"
 #include "state/screen_links.h"
 #include "state/versus_field.h"
 
@@ -106,6 +107,12 @@ void set_texture(SceneGraph& scene, Handle h, const std::string& tex) {
 
 void Round::kigae() {
   youi = l_.record->get_string("jiki");
+  // A stored choice that names no character (or holds a path) wears the first one; the entry stays.
+  if (!state::is_character(youi)) {
+    log("[main] the stored character \"" + youi + "\" is not on the roster: wearing " +
+        std::string(state::kFirstCharacter));
+    youi = std::string(state::kFirstCharacter);
+  }
   popo = gohantei(youi);
   const std::string base = "Pikutori/" + youi;
   SceneGraph& s = e().scene();

@@ -64,8 +64,8 @@ void Round::hyouka() {
 void Round::hundred_results() {
   ResultsObjects& r = o_.results;
   show(r.hundred_wins[1], false);
-  const std::string base = "Pikutori/" + l_.record->get_string("jiki");
-  const std::string pose = base + (gohantei(l_.record->get_string("jiki")) == 1 ? "5" : "3");
+  const std::string base = "Pikutori/" + youi;
+  const std::string pose = base + (gohantei(youi) == 1 ? "5" : "3");
   if (nokorininn == 1) {
     l_.record->set_int("yuu", l_.record->get_int("yuu") + 1);
     show(r.hundred_wins[0], true);

@@ -10,6 +10,9 @@ inline constexpr int kModeSolo = 0;
 inline constexpr int kModeVersus = 1;
 inline constexpr int kModeHundred = 100;
 inline constexpr int kModeStage = 999;
+// Numbers other screens park in main.mode while open.
+inline constexpr int kModeNewCharacter = 456;
+inline constexpr int kModeCharacters = 1619;
 
 // main.sutato
 inline constexpr int kStatusWaiting = 0;
@@ -40,8 +43,12 @@ inline constexpr int kExit = 3;
 inline constexpr int kStart = 5;
 inline constexpr int kIntro = 6;
 inline constexpr int kFound = 7;
+inline constexpr int kRefused = 8;
 inline constexpr int kTap = 9;
 inline constexpr int kCoins = 10;
+inline constexpr int kPrize = 11;
+inline constexpr int kNewCharacter = 12;
+inline constexpr int kCapsule = 13;
 inline constexpr int kExitCombo10 = 23;
 }  // namespace cue
 namespace track {

@@ -6,14 +6,21 @@
 
 namespace zentrip::state {
 
-// What the menu entries ask of the round controller.
+// What the menu entries and the screens over the menu ask of the round controller.
 class RoundStarter {
  public:
   virtual ~RoundStarter() = default;
   // The round is not waiting, a stop flag is up, or a panel stands over the menu: entries do nothing.
   virtual bool held() const = 0;
+  // The global stop flag (main.Bstop) alone.
+  virtual bool stopped() const = 0;
   virtual int mode() const = 0;
+  // Screens park their own numbers here while open (the share text and the video payout read it).
   virtual void set_mode(int mode) = 0;
+  // The coin balance in memory (main.coin).
+  virtual int coin() const = 0;
+  // Dresses the player's runner in the selected character.
+  virtual void kigae() = 0;
   virtual void kigae2() = 0;
   virtual void StartSet() = 0;
   virtual void kuriku() = 0;

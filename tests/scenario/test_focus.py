@@ -8,7 +8,8 @@ PLAYER = [*RETURNING, "--set", "HiScorePP=1"]
 UNLOCKED = [*PLAYER, "--set", "tyuuto=5", "--set", "rank=4"]
 WATCH, NO = "Panels/Continue/Box/Watch", "Panels/Continue/Box/No"
 CLOSE, RESUME = "Panels/SponsorBreak/Close", "Panels/Pause/Resume"
-GROUP1, GROUP2, SECOND = (f"Menu/Board/TitleLogo/Modes/{n}" for n in ("Group1", "Group2", "Second"))
+GROUP1, GROUP2, SECOND, CHARACTERS = (f"Menu/Board/TitleLogo/Modes/{n}"
+                                      for n in ("Group1", "Group2", "Second", "Characters"))
 
 
 def tap(key, after):
@@ -30,6 +31,13 @@ def focus_walk(r):
     return [e["path"] for e in r.of("focus")]
 
 
+def round_walk(r):
+    """The walk once the menu (where the one entry up, the characters, holds the focus) gave way."""
+    walk = focus_walk(r)
+    assert walk[:2] == [CHARACTERS, ""], walk[:2]
+    return walk[2:]
+
+
 def dispatched(r, op):
     """The dispatches of `op` by a button, a key or a delayed call."""
     return [e for e in r.of("call") if e["op"] == op and set(e) <= {"f", "t", "ev", "op", "arg"}]
@@ -44,7 +52,7 @@ class ContinueOffer(unittest.TestCase):
     def test_taken_by_keys_the_break_pays_and_escape_resumes_the_paused_round(self):
         r = crushed_with_a_continue(("Return", WATCH), ("Escape", RESUME), seconds=10.5)
         # The offer is back for the frame between the payment and the reward that answers it.
-        self.assertEqual(focus_walk(r), [WATCH, CLOSE, WATCH, RESUME, ""])
+        self.assertEqual(round_walk(r), [WATCH, CLOSE, WATCH, RESUME, ""])
         self.assertEqual([e["video"] for e in r.of("ad") if "video" in e], ["open", "paid"])
         self.assertEqual(len(reported(r, "main.konnteGo")), 1)
         self.assertEqual(r.end["sutato"], 1)
@@ -53,7 +61,7 @@ class ContinueOffer(unittest.TestCase):
     def test_declined_by_keys_after_walking_and_closing_the_break(self):
         r = crushed_with_a_continue(("Down", WATCH), ("Up", NO), ("Return", WATCH), ("Escape", CLOSE),
                                     ("Escape", WATCH), seconds=6)
-        self.assertEqual(focus_walk(r), [WATCH, NO, WATCH, CLOSE, WATCH, ""])
+        self.assertEqual(round_walk(r), [WATCH, NO, WATCH, CLOSE, WATCH, ""])
         self.assertEqual([e["video"] for e in r.of("ad") if "video" in e], ["open", "closed"])
         self.assertEqual(len(dispatched(r, "main.konnteNo")), 1)
         self.assertEqual(len(reported(r, "main.hyouka")), 1)  # the results, once
@@ -87,7 +95,7 @@ class Pause(unittest.TestCase):
                 r = run(*PLAYER, script=script, seconds=2.4)
                 self.assertEqual(99 in [e["sutato"] for e in r.of("status")], restarted)
                 if pressed:
-                    self.assertEqual(r.of("focus")[0]["path"], RESUME)
+                    self.assertEqual(round_walk(r)[0], RESUME)
                     self.assertEqual(len(dispatched(r, pressed)), 1)
                     self.assertEqual(r.end["time_scale"], 1)
 

@@ -78,7 +78,7 @@ class Outcomes(unittest.TestCase):
         self.assertEqual(kv(r, "HiScorePP")[-1], 5)  # Score = Smuzu + ex, above the best of 4
         self.assertTrue(shown(r, "Panels/Results/NewBest"))
         self.assertEqual(texts(r, "Panels/Results/Canvas/Best"), ["最高分:4"])  # the best before the round
-        self.assertEqual(set(kv(r, "coinPP")[1:]), {41})  # every write after the start stores the same balance
+        self.assertEqual(kv(r, "coinPP"), [41])  # stored once, at the results
 
 
     def test_coins_still_in_memory_at_quit_are_saved(self):

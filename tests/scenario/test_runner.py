@@ -1,5 +1,6 @@
 """The runner itself: byte-for-byte determinism, replays of a recorded window run, screenshots, and
 bad input that must stop with a clear message or recover with defaults."""
+import json
 import os
 import shutil
 import subprocess
@@ -93,7 +94,8 @@ class Replay(unittest.TestCase):
             self.assertGreater(len(live_lines), 100)
             self.assertTrue(any('"ev":"phase"' in l for l in live_lines))
             self.assertEqual(live_lines, replay_lines)
-            self.assertTrue(any('"key":"coinPP","value":77' in l for l in replay_lines))
+            # The replay starts from the recorded store: six seconds of play earn nowhere near 77 coins.
+            self.assertGreaterEqual(json.loads(replay_lines[-1])["coin"], 77)
 
 
 class Screenshot(unittest.TestCase):
