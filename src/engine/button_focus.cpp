@@ -76,8 +76,47 @@ std::vector<Handle> ButtonFocus::refresh() {
 }
 
 void ButtonFocus::move(Key arrow) {
-  const std::vector<Handle> live = refresh();
+  if (refresh().empty()) return;
+  focused_ = target(arrow);
+  remembered_[scope_key(topmost_panel())] = focused_;
+}
+
+Handle ButtonFocus::page_turner(int direction) const {
+  for (Handle h : order()) {
+    if (scene_.get(h)->button->page == direction) return h;
+  }
+  return {};
+}
+
+float ButtonFocus::focused_y() const { return focused_.is_null() ? 0.0f : centre(scene_, focused_).y; }
+
+void ButtonFocus::enter_page(int direction, float row_y) {
+  std::vector<Handle> live = refresh();
+  std::erase_if(live, [&](Handle h) { return scene_.get(h)->button->page != 0; });
   if (live.empty()) return;
+  float nearest = 0.0f;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    const float dy = std::fabs(centre(scene_, live[i]).y - row_y);
+    if (i == 0 || dy < nearest) nearest = dy;
+  }
+  Handle best;
+  float best_x = 0.0f;
+  for (Handle h : live) {
+    const Vec2 c = centre(scene_, h);
+    if (std::fabs(c.y - row_y) > nearest + kRowSlack) continue;
+    // Turning to the next page enters at its left edge, to the previous at its right.
+    if (best.is_null() || (direction > 0 ? c.x < best_x : c.x > best_x)) {
+      best = h;
+      best_x = c.x;
+    }
+  }
+  focused_ = best;
+  remembered_[scope_key(topmost_panel())] = focused_;
+}
+
+Handle ButtonFocus::target(Key arrow) const {
+  const std::vector<Handle> live = order();
+  if (live.empty()) return {};
   Vec2 dir;  // world y grows upwards
   switch (arrow) {
     case Key::Left:
@@ -93,7 +132,7 @@ void ButtonFocus::move(Key arrow) {
       dir = {0, -1};
       break;
     default:
-      return;
+      return focused_;
   }
   const Vec2 from = centre(scene_, focused_);
   // Within 45 degrees of the arrow first, then anywhere on that side; straight ahead beats off to
@@ -123,8 +162,7 @@ void ButtonFocus::move(Key arrow) {
     const std::ptrdiff_t step = (arrow == Key::Right || arrow == Key::Down) ? 1 : -1;
     best = live[static_cast<std::size_t>((at + step + n) % n)];
   }
-  focused_ = best;
-  remembered_[scope_key(topmost_panel())] = focused_;
+  return best;
 }
 
 Handle ButtonFocus::frame() {

@@ -17,6 +17,8 @@ class ButtonFocus {
  public:
   // The frame reaches this far past the focused button's edge, in world units.
   static constexpr float kFramePad = 0.1f;
+  // Buttons whose centres lie this close in height (world units) count as one row.
+  static constexpr float kRowSlack = 0.3f;
 
   ButtonFocus(SceneGraph& scene, Trace& trace) : scene_(scene), trace_(trace) {}
 
@@ -40,7 +42,16 @@ class ButtonFocus {
   // An arrow: the nearest button that way; with none that way, the next (Right, Down) or the
   // previous (Left, Up) in the order, wrapping round.
   void move(Key arrow);
+  // Where an arrow would take the focus (the live scope must be refreshed); null with nothing live.
+  Handle target(Key arrow) const;
+  // The live scope's page turner that way (-1, +1), or null.
+  Handle page_turner(int direction) const;
+  // After a page turned: the focus enters the new page from the side it came in by, in the row
+  // nearest `row_y` (world units), so walking right through pages keeps walking right.
+  void enter_page(int direction, float row_y);
   Handle focused() const { return focused_; }
+  // The world height of the focused button's centre.
+  float focused_y() const;
 
   // The frame is shown while the keys drive (arrows, Return, Escape) and hidden by the pointer.
   void show_frame(bool on) { shown_ = on; }

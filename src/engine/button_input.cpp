@@ -107,6 +107,17 @@ void ButtonInput::press(Handle h) {
   fire(h, click);
 }
 
+void ButtonInput::turn_page(int way) {
+  const Handle turner = focus_.page_turner(way);
+  if (turner.is_null()) return;
+  const SceneObject* from = scene_.get(focus_.focused());
+  const bool on_page = from && from->button->page == 0;
+  const float row = focus_.focused_y();
+  press(turner);
+  // From a page's button the focus walks on into the new page; on a turner it stays there.
+  if (on_page) focus_.enter_page(way, row);
+}
+
 bool ButtonInput::tap_start(const CameraView& view) {
   for (const Target& t : targets()) {
     const SceneObject* o = scene_.get(t.h);
@@ -123,9 +134,23 @@ void ButtonInput::keys(InputSnapshot& input, const CameraView& view) {
   if (input.went_down(Key::P)) focus_.show_frame(true);
   for (const Key arrow : {Key::Left, Key::Right, Key::Up, Key::Down}) {
     if (!input.went_down(arrow) || focus_.refresh().empty()) continue;
-    focus_.move(arrow);
-    focus_.show_frame(true);
     input.consume(arrow);
+    focus_.show_frame(true);
+    const Handle to = focus_.target(arrow);
+    const SceneObject* t = scene_.get(to);
+    const SceneObject* from = scene_.get(focus_.focused());
+    const int way = arrow == Key::Left ? -1 : (arrow == Key::Right ? 1 : 0);
+    // Walking off the page's edge onto its page turner turns the page and walks on into the next one.
+    if (way != 0 && t && t->button->page == way && from && from->button->page == 0) {
+      turn_page(way);
+    } else {
+      focus_.move(arrow);
+    }
+  }
+  for (const auto& [key, way] : {std::pair{Key::PageUp, -1}, std::pair{Key::PageDown, 1}}) {
+    if (!input.went_down(key) || focus_.refresh().empty() || focus_.page_turner(way).is_null()) continue;
+    input.consume(key);
+    turn_page(way);
   }
   if (input.went_down(Key::Return)) {
     input.consume(Key::Return);

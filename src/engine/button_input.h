@@ -53,6 +53,7 @@ class ButtonInput {
   void fire(Handle h, const std::string& binding);
   void pointers(const InputSnapshot& input, const CameraView& view);
   void keys(InputSnapshot& input, const CameraView& view);
+  void turn_page(int way);
 
   SceneGraph& scene_;
   Operations& ops_;

@@ -49,6 +49,9 @@ struct Button {
   bool focusable = true;
   bool back = false;
   bool start = false;
+  // A page turner of its panel (-1 the previous page, +1 the next): Page Up / Page Down (the pad's
+  // shoulders) press it, and an arrow that would walk onto it from the page turns the page instead.
+  int page = 0;
 };
 
 // A panel that swallows pointer presses on its area, so what lies beneath is not hit.

@@ -12,7 +12,8 @@
 namespace zentrip {
 
 // Logical keys; the back end maps devices onto them (controller d-pad = arrows, A = Space, ...).
-enum class Key : uint8_t { Left, Right, Up, Down, Space, Escape, P, Delete, Return, F11, Count };
+// New keys go last: replays store keys by their number.
+enum class Key : uint8_t { Left, Right, Up, Down, Space, Escape, P, Delete, Return, F11, PageUp, PageDown, Count };
 
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 

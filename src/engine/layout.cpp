@@ -150,7 +150,15 @@ Button read_button(const json& j, const std::string& where) {
       b.back = boolean(v, w);
     else if (k == "start")
       b.start = boolean(v, w);
-    else
+    else if (k == "page") {
+      const std::string d = str(v, w);
+      if (d == "previous")
+        b.page = -1;
+      else if (d == "next")
+        b.page = 1;
+      else
+        fail(w, "expected \"previous\" or \"next\"");
+    } else
       fail(w, "unknown button field");
     if ((k == "down" || k == "up" || k == "click") && !parse_op_call(str(v, w))) fail(w, "malformed operation");
   });

@@ -44,6 +44,10 @@ std::optional<Key> key_for(SDL_Keycode sym) {
       return Key::Return;
     case SDLK_F11:
       return Key::F11;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
     default:
       return std::nullopt;
   }
@@ -65,6 +69,10 @@ std::optional<Key> key_for(SDL_GameControllerButton button) {
       return Key::Escape;
     case SDL_CONTROLLER_BUTTON_START:
       return Key::P;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::PageUp;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::PageDown;
     default:
       return std::nullopt;
   }
