@@ -77,12 +77,15 @@ TEST_F(PaintShippedArt, EveryRunnerHasItsFramesStandingOnTheBottomRow) {
 }
 
 TEST_F(PaintShippedArt, PropsExistAndKeepTheirContracts) {
-  const char* names[] = {
-      "press_body",  "press_edge", "press_top",  "backdrop_decor", "floor_top",     "floor_body",     "space_edge",
-      "space_floor", "space_exit", "exit_sign",  "marker1",        "marker2",       "marker3",        "marker4",
-      "marker5",     "btn_left",   "btn_right",  "btn_pause",      "btn_left_down", "btn_right_down", "btn_pause_down",
-      "tap_hint",    "coin",       "coin_pop",   "combo1",         "combo2",        "logo",           "board",
-      "panel",       "counter_bg", "dot_player", "dot_rival",      "arrow_hint"};
+  const char* names[] = {"press_body", "press_edge", "press_top", "backdrop_decor", "floor_top", "floor_body",
+                         "space_edge", "space_floor", "space_exit", "exit_sign", "marker1", "marker2", "marker3",
+                         "marker4", "marker5", "btn_left", "btn_right", "btn_pause", "btn_left_down", "btn_right_down",
+                         "btn_pause_down", "tap_hint", "coin", "coin_pop", "combo1", "combo2", "logo", "board", "panel",
+                         "counter_bg", "dot_player", "dot_rival", "arrow_hint",
+                         // collection, gacha and roulette screens
+                         "slot_card", "slot_card_dark", "lock", "price_tag", "tab", "btn_close", "btn_page",
+                         "btn_page_right", "btn_video", "btn_gacha", "btn_chara", "gacha_j", "gacha_s", "gacha_g",
+                         "capsule", "roulette_cell", "roulette_back", "sparkle"};
   for (const char* name : names) {
     EXPECT_GT(image(std::string("Sprites/") + name + ".png").width(), 0) << name;
   }
@@ -96,13 +99,39 @@ TEST_F(PaintShippedArt, PropsExistAndKeepTheirContracts) {
   for (const Rgba& pixel : blank.pixels()) {
     EXPECT_EQ(pixel.a, 0);
   }
-  for (const char* slice : {"Sprites/panel.slice.txt", "Sprites/counter_bg.slice.txt"}) {
+  for (const char* slice : {"Sprites/panel.slice.txt", "Sprites/counter_bg.slice.txt", "Sprites/slot_card.slice.txt",
+                            "Sprites/slot_card_dark.slice.txt", "Sprites/price_tag.slice.txt", "Sprites/tab.slice.txt",
+                            "Sprites/roulette_cell.slice.txt", "Sprites/roulette_back.slice.txt"}) {
     ASSERT_EQ(files_->count(slice), 1u) << slice;
     const std::string text(files_->at(slice).begin(), files_->at(slice).end());
     EXPECT_EQ(text.rfind("# generated", 0), 0u) << slice;
   }
   const std::string panel(files_->at("Sprites/panel.slice.txt").begin(), files_->at("Sprites/panel.slice.txt").end());
   EXPECT_NE(panel.find("\n6 6 6 6\n"), std::string::npos);
+}
+
+TEST_F(PaintShippedArt, ScreenArtKeepsWhatTheLayoutsRelyOn) {
+  // One layout slot holds whichever machine is shown, so the three share a size.
+  const Image j = image("Sprites/gacha_j.png");
+  for (const char* name : {"Sprites/gacha_s.png", "Sprites/gacha_g.png"}) {
+    const Image other = image(name);
+    EXPECT_EQ(other.width(), j.width()) << name;
+    EXPECT_EQ(other.height(), j.height()) << name;
+  }
+  // The cell is tinted and drawn over the board, so its middle must stay see-through.
+  const Image cell = image("Sprites/roulette_cell.png");
+  ASSERT_GT(cell.width(), 0);
+  EXPECT_EQ(cell.at(cell.width() / 2, cell.height() / 2).a, 0);
+  // The right page button is the left one mirrored, pixel for pixel.
+  const Image left = image("Sprites/btn_page.png");
+  const Image right = image("Sprites/btn_page_right.png");
+  ASSERT_EQ(left.width(), right.width());
+  ASSERT_EQ(left.height(), right.height());
+  for (int y = 0; y < left.height(); ++y) {
+    for (int x = 0; x < left.width(); ++x) {
+      ASSERT_EQ(left.at(x, y), right.at(left.width() - 1 - x, y)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
