@@ -110,12 +110,13 @@ void ButtonInput::press(Handle h) {
 void ButtonInput::turn_page(int way) {
   const Handle turner = focus_.page_turner(way);
   if (turner.is_null()) return;
-  const SceneObject* from = scene_.get(focus_.focused());
-  const bool on_page = from && from->button->page == 0;
+  const Handle from = focus_.focused();
   const float row = focus_.focused_y();
   press(turner);
-  // From a page's button the focus walks on into the new page; on a turner it stays there.
-  if (on_page) focus_.enter_page(way, row);
+  // A button of the page that went away hands the focus on into the new page; one that stays (a tab,
+  // the turner itself) keeps it.
+  const std::vector<Handle> live = focus_.order();
+  if (std::find(live.begin(), live.end(), from) == live.end()) focus_.enter_page(way, row);
 }
 
 bool ButtonInput::tap_start(const CameraView& view) {
