@@ -38,7 +38,7 @@ const RoundField kFields[] = {
     {"innsute", &Round::innsute, "coin panel counter", kEnd},
     {"Bstop", &Round::Bstop, "1 during the intro and restart animations: menu entries ignore taps", kEnd},
     {"Bstop2", &Round::Bstop2, "1 for 2 s after the coin panel appears: menu entries ignore taps", kEnd},
-    {"youi", &Round::youi, "the player's character identifier in use"},
+    {"youi", &Round::youi, "the player's character identifier in use", kEnd},
     {"aii", &Round::aii, "the rival's character identifier in use"},
     {"popo", &Round::popo, "result of the last pose-frame test"},
     // The controller's own.

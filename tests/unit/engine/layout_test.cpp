@@ -58,6 +58,45 @@ TEST(Layout, MalformedEntriesNameTheFileAndTheValue) {
   }
 }
 
+TEST(Layout, TemplateInstancesFillInTheirNamesAndTakeTheirOwnFields) {
+  EngineFixture f;
+  f.resources.files["layout/slot"] = R"({"name": "Slot", "pos": [9, 9], "sprite": {"texture": "Pikutori/${id}1"},
+      "button": {"click": "kyara.senntaku ${letter}"}, "children": [{"name": "Tag", "label": {"text": "${id}!"}}]})";
+  f.resources.files["layout/page"] = R"({"name": "Page", "children": [
+      {"use": "layout/slot", "name": "Slot0", "pos": [1, 2], "with": {"id": "jk", "letter": "k"}},
+      {"use": "layout/slot", "name": "Slot1", "active": false, "with": {"id": "jd", "letter": "d"}}]})";
+  std::string error;
+  ASSERT_FALSE(f.engine.layouts().load("layout/page", f.engine.scene().root(), error).is_null()) << error;
+  SceneGraph& s = f.engine.scene();
+  const SceneObject* first = s.get(s.find("Page/Slot0"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->sprite->texture, "Pikutori/jk1");
+  EXPECT_EQ(first->button->on_click, "kyara.senntaku k");
+  EXPECT_EQ(first->local.position.x, 1.0f);  // the instance's own position, not the template's
+  EXPECT_EQ(s.get(s.find("Page/Slot0/Tag"))->label->text, "jk!");
+  const SceneObject* second = s.get(s.find("Page/Slot1"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->active);
+  EXPECT_EQ(second->local.position.x, 9.0f);
+  EXPECT_EQ(second->button->on_click, "kyara.senntaku d");
+
+  struct Case {
+    const char* use;
+    const char* message;
+  } bad[] = {
+      {R"({"use": "layout/slot", "name": "S", "with": {"id": "jk"}})", "asks for \"letter\""},
+      {R"({"use": "layout/none", "name": "S"})", "no such template \"layout/none\""},
+      {R"({"use": "layout/slot", "name": "S", "with": ["jk"]})", "/with: expected an object"},
+  };
+  for (const Case& c : bad) {
+    f.resources.files["layout/bad"] = c.use;
+    const std::size_t before = s.live_count();
+    EXPECT_TRUE(f.engine.layouts().load("layout/bad", s.root(), error).is_null()) << c.use;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(s.live_count(), before);
+  }
+}
+
 TEST(Layout, MountListPutsPanelsUnderNamedParents) {
   EngineFixture f;
   f.resources.files["layout/game"] = R"({"mounts": [{"layout": "layout/a"}, {"under": "A", "layout": "layout/b"}]})";
