@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/bench_stats.h"
+#include "app/script_runner.h"
 #include "app/session.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
@@ -34,6 +35,15 @@ int run_desktop(Session& session) {
   }
   Options& o = session.options();
   GameApp& app = session.app();
+  // A script drives a window as it does the headless runner, by time since start: a screen to look
+  // at or to measure, opened the way a player opens it.
+  std::unique_ptr<ScriptRunner> script;
+  if (!o.script.empty()) {
+    script = load_script(o.script, o.dt, error);
+    if (!script) return report_failure(2, error);
+    session.set_trace_listener(
+        [&script, &app](const std::string& line) { script->observe(line, app.engine().clocks().unscaled_time); });
+  }
   StartMarks& marks = app.start_marks();
   SdlVideo video(session.log());
   video.set_start_marks(&marks);
@@ -70,6 +80,11 @@ int run_desktop(Session& session) {
     in.begin_frame();
     video.poll(in);
     if (in.went_down(Key::F11)) video.toggle_fullscreen();
+    if (script) {
+      // The frame a headless run would be at after this much time: lines fire once their time has come.
+      const auto at = static_cast<uint64_t>(engine.clocks().unscaled_time / static_cast<double>(o.dt)) + 1;
+      if (!script->before_frame(at, engine, app.game(), error)) return report_failure(2, error);
+    }
     if (o.autoplay) bot.steer(engine, app.game().main(), in);
     const auto now = std::chrono::steady_clock::now();
     const float measured = std::chrono::duration<float>(now - last).count();
@@ -98,7 +113,9 @@ int run_desktop(Session& session) {
     }
     engine.trace().set_muted(false);
     if (o.bench) {
-      costs.add(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      if (engine.clocks().unscaled_time >= o.bench_from) {
+        costs.add(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      }
       if (f == 1) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_start).count();

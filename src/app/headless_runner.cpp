@@ -33,19 +33,11 @@ int run_headless(Session& session) {
   Options& o = session.options();
   std::unique_ptr<ScriptRunner> script;
   if (!o.script.empty()) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "zentrip: cannot read the script %s\n", o.script.c_str());
+    script = load_script(o.script, o.dt, error);
+    if (!script) {
+      std::fprintf(stderr, "zentrip: %s\n", error.c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto entries = parse_script(text.str(), error);
-    if (!entries) {
-      std::fprintf(stderr, "zentrip: %s: %s\n", o.script.c_str(), error.c_str());
-      return 2;
-    }
-    script = std::make_unique<ScriptRunner>(std::move(*entries), o.dt);
   }
   GameApp& app = session.app();
   if (script) {

@@ -22,7 +22,8 @@ std::string usage() {
          "               [--trace FILE] [--trace-tweens] [--data-dir DIR] [--fixture DIR] [--screen WxH]\n"
          "               [--lang NAME] [--platform desktop|android|ios] [--epoch UNIX_SECONDS] [--tz ZONE]\n"
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
-         "               [--bench] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] [--package FILE]\n"
+         "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
+         "[--package FILE]\n"
          "               [--dump-frame FRAME:FILE] [--offline]\n";
 }
 
@@ -86,6 +87,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       double d = 0;
       if (!parse_whole(s, d) || d < 0 || !std::isfinite(d)) return bad(a, s);
       o.seconds = d;
+    } else if (a == "--bench-from") {
+      double d = 0;
+      if (!parse_whole(s, d) || d < 0 || !std::isfinite(d)) return bad(a, s);
+      o.bench_from = d;
     } else if (a == "--script") {
       o.script = s;
     } else if (a == "--trace") {

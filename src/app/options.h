@@ -42,6 +42,7 @@ struct Options {
   std::string record;
   std::string replay;
   bool bench = false;
+  double bench_from = 0.0;  // frame costs count from this many seconds of play (a screen opened by a script)
   std::string renderer = "auto";
   bool fullscreen = false;
   bool offline = false;  // the device reports no network connection

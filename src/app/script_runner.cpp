@@ -3,13 +3,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/fixture_fields.h"
 #include "engine/engine.h"
 #include "game/game_context.h"
 
 namespace zentrip::app {
+
+std::unique_ptr<ScriptRunner> load_script(const std::string& path, float dt, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto entries = parse_script(text.str(), error);
+  if (!entries) {
+    error = path + ": " + error;
+    return nullptr;
+  }
+  return std::make_unique<ScriptRunner>(std::move(*entries), dt);
+}
 
 uint64_t ScriptRunner::frame_of(double t) const {
   const double f = std::ceil(t / static_cast<double>(dt_) - 1e-9);

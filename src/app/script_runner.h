@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <queue>
 #include <string>
@@ -17,6 +18,10 @@ class GameContext;
 }  // namespace zentrip
 
 namespace zentrip::app {
+
+class ScriptRunner;
+// Reads and parses a script file; null with `error` saying why.
+std::unique_ptr<ScriptRunner> load_script(const std::string& path, float dt, std::string& error);
 
 class ScriptRunner {
  public:
