@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "engine/draw_cull.h"
 #include "engine/markup.h"
 
 namespace zentrip {
@@ -227,6 +228,7 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
     }
   }
   out.commands.emplace_back(DrawClip{});
+  cull_hidden(out);
 }
 
 }  // namespace zentrip

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -19,6 +20,25 @@ namespace zentrip {
 namespace {
 
 int px(float v) { return static_cast<int>(std::lround(v)); }
+
+// The one colour of a surface's rectangle whose pixels are all the same, or nothing.
+std::optional<Color> uniform_colour(const SDL_Surface* s, const SDL_Rect& r) {
+  if (r.w <= 0 || r.h <= 0) return std::nullopt;
+  const auto* base = static_cast<const uint32_t*>(s->pixels);
+  const auto row_of = [&](int y) { return base + static_cast<std::ptrdiff_t>(r.y + y) * (s->pitch / 4) + r.x; };
+  const uint32_t first = row_of(0)[0];
+  for (int y = 0; y < r.h; ++y) {
+    const uint32_t* row = row_of(y);
+    for (int x = 0; x < r.w; ++x) {
+      if (row[x] != first) return std::nullopt;
+    }
+  }
+  Color c;
+  SDL_GetRGBA(first, s->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+uint8_t times(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 SDL_BlendMode to_sdl(Blend b) {
   switch (b) {
@@ -102,6 +122,18 @@ std::size_t SdlSpritePass::ScaledKeyHash::operator()(const ScaledKey& k) const {
   return h;
 }
 
+std::size_t SdlSpritePass::PieceKeyHash::operator()(const PieceKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.art);
+  for (const int v : {k.x, k.y, k.w, k.h}) h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+const std::optional<Color>& SdlSpritePass::plain_colour(const Art& a, const SDL_Rect& piece) {
+  const PieceKey key{&a, piece.x, piece.y, piece.w, piece.h};
+  if (const auto it = plain_.find(key); it != plain_.end()) return it->second;
+  return plain_.emplace(key, uniform_colour(a.pixels.get(), piece)).first->second;
+}
+
 SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip) {
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
@@ -142,6 +174,17 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
     const bool inside = whole.x >= 0 && whole.y >= 0 && whole.w > 0 && whole.h > 0 && whole.x + whole.w <= p->w &&
                         whole.y + whole.h <= p->h;
     if (dst.w <= 0 || dst.h <= 0) return;
+    if (const std::optional<Color>& plain = inside ? plain_colour(*a, whole) : std::nullopt;
+        plain && s.blend != Blend::Additive) {
+      // A plain colour costs a fill, not a stretched copy (a dimmer, a board, a panel's middle).
+      const Color c{times(plain->r, s.tint.r), times(plain->g, s.tint.g), times(plain->b, s.tint.b),
+                    s.blend == Blend::None ? uint8_t{255} : times(plain->a, s.tint.a)};
+      if (c.a == 0) return;
+      SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &dst);
+      return;
+    }
     SDL_Texture* use = nullptr;
     if (inside && dst.w == whole.w && dst.h == whole.h && !s.flip_x) {
       use = tex;

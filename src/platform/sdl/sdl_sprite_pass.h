@@ -5,11 +5,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 
 #include "engine/draw_list.h"
+#include "engine/geometry.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "platform/sdl/sdl_handles.h"
@@ -47,6 +49,17 @@ class SdlSpritePass {
     SurfacePtr pixels;  // 32-bit, in the texture's format: the source of the pre-scaled copies
     TexturePtr texture;
   };
+  // A piece of art (all of it, or one slice of a nine-sliced panel) whose pixels are all one colour:
+  // drawn as a filled rectangle, whatever size it is stretched to.
+  struct PieceKey {
+    const Art* art;
+    int x, y, w, h;
+    bool operator==(const PieceKey&) const = default;
+  };
+  struct PieceKeyHash {
+    std::size_t operator()(const PieceKey& k) const;
+  };
+  const std::optional<Color>& plain_colour(const Art& art, const SDL_Rect& piece);
   // A stretched copy: which art (its entry never moves: art is never unloaded), which piece, what size.
   struct ScaledKey {
     const Art* art;
@@ -67,6 +80,7 @@ class SdlSpritePass {
   const Log& log_;
   std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
   LruCache<ScaledKey, TexturePtr, ScaledKeyHash> scaled_;
+  std::unordered_map<PieceKey, std::optional<Color>, PieceKeyHash> plain_;  // bounded by the art's pieces
   // Sizes drawn once so far: a copy is made on the second frame at a size, so the sizes a scale tween
   // passes through are drawn scaled and never fill the cache.
   LruCache<ScaledKey, char, ScaledKeyHash> seen_once_{512};
