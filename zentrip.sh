@@ -72,6 +72,8 @@ cmd_bench() {
   say "Building Release with benchmarks"
   configure_build build/bench -DCMAKE_BUILD_TYPE=Release -DZENTRIP_BENCH=ON -DZENTRIP_TESTS=OFF
   ZENTRIP_PAK=build/bench/zentrip.pak build/bench/bench/zentrip_bench
+  say "Gacha and roulette odds over a million draws each"
+  build/bench/bench/zentrip_collection_odds
   build/bench/src/app/zentrip --headless --autoplay --seconds 600 --bench
 }
 

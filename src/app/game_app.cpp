@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/kill_at_write_store.h"
 #include "app/settings.h"
 #include "menus/opening_screen.h"
 #include "platform/null/fixed_network.h"
@@ -49,6 +50,11 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   resources_ = std::make_unique<PackageResourceSource>(*package_, log_);
   marks_.mark("package index");
   store_ = std::make_unique<SqliteKvStore>(data_dir, log_);
+  if (options_.kill_at_write) {
+    auto killer = std::make_unique<KillAtWriteStore>(std::move(store_), *options_.kill_at_write);
+    kill_at_write_ = killer.get();
+    store_ = std::move(killer);
+  }
   marks_.mark("store open");
   if (options_.headless) {
     audio_ = std::make_unique<NullAudio>();
@@ -148,6 +154,8 @@ bool GameApp::apply_sets(std::string& error) {
       store_->set_string(key, value);
     }
   }
+  // The run's own writes start here.
+  if (kill_at_write_) kill_at_write_->arm();
   return true;
 }
 

@@ -22,6 +22,8 @@ class SdlAudio;
 
 namespace zentrip::app {
 
+class KillAtWriteStore;
+
 class GameApp {
  public:
   // `log` is the app's: the framework root applies its debug switch to it.
@@ -73,6 +75,8 @@ class GameApp {
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
   std::unique_ptr<KvStore> store_;
+  // The --kill-at-write decorator around the store, when the run asked for one.
+  KillAtWriteStore* kill_at_write_ = nullptr;
   // The window plays through the mixer; headless runs stay silent (the players still trace).
   std::unique_ptr<Audio> audio_;
   SdlAudio* mixer_ = nullptr;

@@ -2,6 +2,7 @@
 #include "app/options.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/parse_number.h"
 
@@ -24,7 +25,11 @@ std::string usage() {
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
          "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
          "[--package FILE]\n"
-         "               [--dump-frame FRAME:FILE] [--offline]\n";
+         "               [--dump-frame FRAME:FILE] [--offline]\n"
+         "test fixtures (headless): [--kill-at-write KEY[#N]] ends the run (status " +
+         std::to_string(KillAtWriteStore::kExitStatus) +
+         ") just before the N-th write\n"
+         "               of KEY (default the first) made after the start-up entries would reach the store\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -142,6 +147,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       }
       dump.file = s.substr(colon + 1);
       o.frame_dumps.push_back(dump);
+    } else if (a == "--kill-at-write") {
+      o.kill_at_write = parse_kill_at_write(s);
+      if (!o.kill_at_write) return bad(a, s);
     } else if (a == "--record") {
       o.record = s;
     } else if (a == "--replay") {
@@ -160,6 +168,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     return std::nullopt;
   }
   if (!o.replay.empty()) o.headless = true;
+  if (o.kill_at_write && !o.headless) {
+    error = "--kill-at-write is a test fixture of the headless runner";
+    return std::nullopt;
+  }
   return o;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kill_at_write_store.h"
 #include "engine/geometry.h"
 #include "platform/platform_kind.h"
 
@@ -45,7 +46,8 @@ struct Options {
   double bench_from = 0.0;  // frame costs count from this many seconds of play (a screen opened by a script)
   std::string renderer = "auto";
   bool fullscreen = false;
-  bool offline = false;  // the device reports no network connection
+  bool offline = false;                      // the device reports no network connection
+  std::optional<KillAtWrite> kill_at_write;  // test fixture: headless only
   bool help = false;
 };
 
