@@ -25,8 +25,17 @@ std::optional<RectF> intersect(const RectF& a, const RectF& b) {
 }
 
 bool inside(const RectF& r, const RectF& by) {
-  return r.x >= by.x + kEdge && r.y >= by.y + kEdge && r.x + r.w <= by.x + by.w - kEdge &&
-         r.y + r.h <= by.y + by.h - kEdge;
+  return r.x >= by.x && r.y >= by.y && r.x + r.w <= by.x + by.w && r.y + r.h <= by.y + by.h;
+}
+
+// What an occluder surely hides: half a pixel in from each edge, except where the edge is the clip's
+// own (nothing beyond it is drawn, so rounding there uncovers nothing).
+RectF surely_hidden(const RectF& painted, const RectF& clip) {
+  const float l = painted.x > clip.x ? kEdge : 0.0f;
+  const float t = painted.y > clip.y ? kEdge : 0.0f;
+  const float r = painted.x + painted.w < clip.x + clip.w ? kEdge : 0.0f;
+  const float b = painted.y + painted.h < clip.y + clip.h ? kEdge : 0.0f;
+  return {painted.x + l, painted.y + t, painted.w - l - r, painted.h - t - b};
 }
 
 // The area a command may touch, in output pixels; nothing for a clip.
@@ -84,7 +93,7 @@ void cull_hidden(DrawList& list) {
       continue;
     }
     if (const auto c = covers(cmds[n]); c && occluders.size() < kMaxOccluders) {
-      if (const auto painted = intersect(*c, clip_at[n])) occluders.push_back(*painted);
+      if (const auto painted = intersect(*c, clip_at[n])) occluders.push_back(surely_hidden(*painted, clip_at[n]));
     }
   }
   std::size_t out = 0;

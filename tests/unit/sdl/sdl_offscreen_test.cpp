@@ -119,8 +119,9 @@ TEST_F(OffscreenTest, SlicePiecesMeetWithoutSeamsAndScaleOnce) {
     EXPECT_EQ(sdl_test::pixel(s, 100, 19), kClear);
     EXPECT_EQ(sdl_test::pixel(s, 100, 51), kClear);
   }
-  EXPECT_EQ(painter.sprites().scaled_built(), 3u)
-      << "one stretched copy per piece, made once its size has been drawn twice";
+  // The third piece is all red: a fill, no copy. The two with a blue corner get one copy each.
+  EXPECT_EQ(painter.sprites().scaled_built(), 2u)
+      << "one stretched copy per two-coloured piece, made once its size has been drawn twice";
 }
 
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
