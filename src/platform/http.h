@@ -1,0 +1,50 @@
+// The HTTP client: requests go out at once and complete later, delivered by poll() on the main loop
+// (frame step 3), never inside send(). Every request has a total time-out that takes the error path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zentrip {
+
+struct HttpRequest {
+  std::string method = "GET";  // GET, POST, PUT, DELETE
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  double timeout_s = 12.0;  // the whole exchange, connection included
+};
+
+struct HttpResponse {
+  // Ok: a reply arrived (any status); the rest never reached a reply.
+  enum class Outcome : uint8_t { Ok, Timeout, NetworkError, Refused, TooLarge, Cancelled };
+  Outcome outcome = Outcome::NetworkError;
+  int status = 0;
+  std::string body;
+  std::string error;  // what went wrong, for the log; never holds a header or a key
+};
+
+const char* outcome_name(HttpResponse::Outcome o);
+
+class Http {
+ public:
+  using Id = uint64_t;
+  using Done = std::function<void(const HttpResponse&)>;
+  virtual ~Http() = default;
+
+  // Starts a request; `done` runs exactly once from a later poll() (or with Cancelled from cancel()).
+  // A request the policy refuses (plain http to anything but loopback, a malformed address) completes
+  // with Refused on the next poll.
+  virtual Id send(HttpRequest request, Done done) = 0;
+  // Ends a request still in flight; its `done` runs with Cancelled, from the next poll().
+  virtual void cancel(Id id) = 0;
+  // Moves transfers on and delivers what completed, in completion order.
+  virtual void poll() = 0;
+  virtual std::size_t in_flight() const = 0;
+};
+
+}  // namespace zentrip
