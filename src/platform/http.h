@@ -28,7 +28,23 @@ struct HttpResponse {
   std::string error;  // what went wrong, for the log; never holds a header or a key
 };
 
-const char* outcome_name(HttpResponse::Outcome o);
+inline const char* outcome_name(HttpResponse::Outcome o) {
+  switch (o) {
+    case HttpResponse::Outcome::Ok:
+      return "ok";
+    case HttpResponse::Outcome::Timeout:
+      return "timeout";
+    case HttpResponse::Outcome::NetworkError:
+      return "network error";
+    case HttpResponse::Outcome::Refused:
+      return "refused";
+    case HttpResponse::Outcome::TooLarge:
+      return "too large";
+    case HttpResponse::Outcome::Cancelled:
+      return "cancelled";
+  }
+  return "unknown";
+}
 
 class Http {
  public:
