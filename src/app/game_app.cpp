@@ -1,6 +1,8 @@
 // Wiring the package, the store, the engine and the game screen.
 #include "app/game_app.h"
 
+#include <sys/random.h>
+
 #include <charconv>
 #include <cstdlib>
 
@@ -17,6 +19,18 @@
 #endif
 
 namespace zentrip::app {
+
+namespace {
+// The kernel's random source; it blocks only until the pool is first seeded at boot.
+void os_random_bytes(unsigned char* out, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = getrandom(out, n, 0);
+    if (got <= 0) continue;  // interrupted: asked again
+    out += got;
+    n -= static_cast<std::size_t>(got);
+  }
+}
+}  // namespace
 
 namespace {
 // The layouts are written for a 16:9 view; objects marked with an edge keep their distance to it.
@@ -106,6 +120,14 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.system_language = system_language();
   services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
   services.trackers = &framework_->devices().trackers().GetPlugin();
+  if (options_.headless) {
+    // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
+    services.id_random = [this](unsigned char* out, std::size_t n) {
+      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<unsigned char>(id_stream_.Range(0, 256));
+    };
+  } else {
+    services.id_random = [](unsigned char* out, std::size_t n) { os_random_bytes(out, n); };
+  }
   game_ = std::make_unique<GameContext>(services);
   marks_.mark("game built");
   return true;

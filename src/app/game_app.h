@@ -75,6 +75,8 @@ class GameApp {
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
   std::unique_ptr<KvStore> store_;
+  // New cloud ids in headless runs: seeded, apart from the gameplay and effects streams.
+  RandomStream id_stream_{options_.seed, 0x1d5eedULL};
   // The --kill-at-write decorator around the store, when the run asked for one.
   KillAtWriteStore* kill_at_write_ = nullptr;
   // The window plays through the mixer; headless runs stay silent (the players still trace).

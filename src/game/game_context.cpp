@@ -49,7 +49,7 @@ round::RoundLinks links(const GameServices& s, const Screens& c) {
 GameContext::GameContext(const GameServices& services)
     : s_(services),
       record_(*services.store, services.engine->trace(), services.engine->log()),
-      profile_(services.engine->log(), services.engine->trace()),
+      profile_(record_, services.engine->log(), services.id_random),
       settei_(services.platform, services.engine->log(), services.engine->trace()),
       ads_(services.engine->log(), services.engine->trace()),
       sponsor_(*services.engine, services.set_game_pause),
@@ -67,7 +67,8 @@ GameContext::GameContext(const GameServices& services)
                                  [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
   starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
-  net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_});
+  net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});
+  profile_.bind(services.cloud);
 }
 
 bool GameContext::load_game_screen(std::string& error) {
@@ -113,6 +114,7 @@ bool GameContext::load_game_screen(std::string& error) {
   gacha_.register_operations();
   ruuretto_.register_operations();
   sponsor_.register_operations();
+  net_.bind_objects();
   net_.register_operations();
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);

@@ -15,7 +15,7 @@
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
 #include "menus/store_links.h"
-#include "online/offline_cloud_profile.h"
+#include "online/cloud_save.h"
 #include "online/versus_net.h"
 #include "round/audio_players.h"
 #include "round/fade_overlay.h"
@@ -48,6 +48,10 @@ struct GameServices {
   std::function<void(bool)> set_game_pause;
   // The tracker plug-in that hears of each paid-out video.
   ads::AdEventRecorder* trackers = nullptr;
+  // The cloud object store the versus search and the profile use (none: searches time out).
+  CloudStore* cloud = nullptr;
+  // Random bytes for new cloud ids.
+  online::RandomBytes id_random;
 };
 
 class GameContext {
@@ -73,6 +77,7 @@ class GameContext {
   ads::GameAdManager& ad_manager() { return ads_; }
   ads::SponsorBreak& sponsor_break() { return sponsor_; }
   ads::GoogleAdsRe& reward() { return reward_; }
+  online::CloudSave& cloud_profile() { return profile_; }
   collection::CharacterScreen& kyara() { return kyara_; }
 
  private:
@@ -81,7 +86,7 @@ class GameContext {
   state::Words words_;
   state::RankLetters keisann_;
   state::FadeRequests fades_;
-  online::OfflineCloudProfile profile_;
+  online::CloudSave profile_;
   menus::StoreLinks settei_;
   ads::GameAdManager ads_;
   ads::SponsorBreak sponsor_;

@@ -24,6 +24,10 @@ class RoundStarterBinding final : public state::RoundStarter {
   int mode() const override { return main_.mode; }
   int coin() const override { return main_.coin; }
   void kigae() override { main_.kigae(); }
+  Vec2 start_point(int i) const override {
+    return i >= 0 && i < static_cast<int>(main_.syokiPoint.size()) ? main_.syokiPoint[static_cast<std::size_t>(i)]
+                                                                   : Vec2{};
+  }
   void set_mode(int mode) override { main_.mode = mode; }
   void kigae2() override { main_.kigae2(); }
   void StartSet() override { main_.StartSet(); }

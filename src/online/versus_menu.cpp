@@ -1,6 +1,4 @@
-// The menu's round starts and the field they build. The cloud search has not landed yet: a versus
-// rival of the player's own rank and a field of filler candidates stand in for its records, drawn the
-// way the search draws them, so the round sees the same kinds of values.
+// The menu's entries, the player and rival panels, and the round start they lead to.
 #include "ads/game_ad_manager.h"
 #include "engine/engine.h"
 #include "engine/markup.h"
@@ -9,26 +7,92 @@
 #include "state/player_record.h"
 #include "state/rank_letters.h"
 #include "state/request_arrays.h"
-#include "state/roster.h"
 #include "state/screen_links.h"
 
 namespace zentrip::online {
 
 namespace {
-constexpr const char* kFillerName = "闪避达人";
+constexpr const char* kPanelName = "闪避达人";
+constexpr float kFlownY = 20.0f;
 }  // namespace
+
+void VersusNet::bind_objects() {
+  SceneGraph& s = l_.engine->scene();
+  const auto f = [&](const char* path) {
+    const Handle h = s.find(path);
+    if (h.is_null()) l_.engine->log().warning(std::string("[net] the layout has no object ") + path);
+    return h;
+  };
+  o_.board = f("Menu/Board");
+  o_.shelf = f("Menu/Shelf");
+  o_.bob = f("Menu/Shelf/Bob");
+  o_.player = f("Play/Field/Player");
+  o_.rival = f("Play/Field/Rival");
+  o_.start_board = f("Hud/StartBoard");
+  o_.versus_entry = f("Menu/Board/TitleLogo/Modes/Group1");
+  o_.searching = f("Versus/Searching");
+  o_.indicator = f("Versus/Searching/Indicator");
+  o_.japanese_note = f("Versus/JapaneseNote");
+  o_.found = f("Versus/Found");
+  o_.failed = f("Versus/Failed");
+  o_.search100 = f("Versus/Search100");
+  o_.name_board = f("Versus/Board");
+  o_.rival_name = f("Versus/Found/Rival/Name");
+  o_.rival_rank = f("Versus/Found/Rival/Rank");
+  o_.rival_record = f("Versus/Found/Rival/Record");
+  o_.rival_data2 = f("Versus/Found/Rival/Data2");
+  o_.player_panel = f("Versus/Player");
+  o_.player_name = f("Versus/Player/Name");
+  o_.player_rank = f("Versus/Player/Rank");
+  o_.player_record = f("Versus/Player/Record");
+  o_.player_data2 = f("Versus/Player/Data2");
+  o_.player_streak = f("Versus/Player/Streak");
+  for (std::size_t i = 0; i < o_.columns.size(); ++i)
+    o_.columns[i] = f(("Versus/Board/Col" + std::to_string(i)).c_str());
+}
 
 void VersusNet::register_operations() {
   Operations& ops = l_.engine->ops();
   ops.add("net", "matti", [this] { matti(); });
   ops.add("net", "batoru100", [this] { batoru100(); });
   ops.add("net", "hitori", [this] { hitori(); });
+  ops.add("net", "hitoriRito", [this] { hitoriRito(); });
   ops.add("net", "battlestarat", [this] { battlestarat(); });
+  ops.add("net", "mattiEnd", [this] { mattiEnd(); });
+  ops.add("net", "mattiEnd2", [this] { mattiEnd2(); });
+  ops.add("net", "mattiEnd100", [this] { mattiEnd100(); });
+  ops.add("net", "hnamekaki", [this] { hnamekaki(); });
+  // The round start a search scheduled: only for the search it was scheduled by, while the menu waits.
+  ops.add("net", "found_start", [this] {
+    if (start_for_ != search_ || l_.main->held()) {
+      log("[net] a round start for an old search: dropped");
+      return;
+    }
+    battlestarat();
+  });
 }
 
 void VersusNet::log(const std::string& text) const { l_.engine->log().info(text); }
 
 bool VersusNet::stopped() const { return l_.main->held(); }
+
+void VersusNet::show(Handle h, bool on) const {
+  if (l_.engine->scene().get(h)) l_.engine->scene().set_active(h, on);
+}
+
+void VersusNet::say(Handle h, const std::string& text) const {
+  if (SceneObject* o = l_.engine->scene().get(h); o && o->label) o->label->text = text;
+}
+
+void VersusNet::move_to(Handle h, float x, float y, bool only_x, float duration) const {
+  if (!l_.engine->scene().get(h)) return;
+  TweenSpec t;
+  t.kind = TweenKind::MoveTo;
+  t.axes = only_x ? Axes::only_x() : Axes::only_y();
+  t.value = {x, y, 0.0f};
+  t.duration = duration;
+  l_.engine->tweens().start(h, t);
+}
 
 std::string VersusNet::board_name(int rank, const std::string& name, bool coloured) {
   state::RankLetters& k = *l_.keisann;
@@ -39,97 +103,73 @@ std::string VersusNet::board_name(int rank, const std::string& name, bool colour
   return k.ra + k.kuu + " " + name;
 }
 
-void VersusNet::matti() {
-  if (stopped()) return;
-  l_.se->request(state::cue::kStart);
-  l_.ads->ShowBanner();
-  go = 0;
-  eraend = 0;
-  RandomStream& rnd = l_.engine->gameplay_random();
-  int rank = l_.record->get_int("rank");
-  if (rank <= 0) rank = 1;
-  log("[net] no cloud backend in this build: a rival of the player's rank stands in");
-  tname = kFillerName;
-  trank = rank;
-  twin = tlose = tdraw = 0;
-  tdata2 = rnd.Range(2 * trank, 5 * trank);
-  if (tdata2 <= 2) tdata2 = rnd.Range(2, 9);
-  tjiki = std::string("g") + *state::kyaradata('g', rnd.Range(0, 8));
-  l_.record->set_string("maename2", l_.record->get_string("maename"));
-  l_.record->set_string("maename", tname);
-  go = 1;
-  l_.se->request(state::cue::kFound);
-  l_.engine->trace().emit(
-      TraceEvent("call").add("op", "net.matti").add("trank", trank).add("tdata2", tdata2).add("tjiki", tjiki));
-  l_.main->set_mode(state::kModeVersus);
-  battlestarat();
+void VersusNet::menuutobi() {
+  move_to(o_.board, 0.0f, kFlownY, false, 1.0f);
+  move_to(o_.shelf, 0.0f, kFlownY, false, 1.0f);
 }
 
-void VersusNet::batoru100() {
-  if (stopped()) return;
-  l_.se->request(state::cue::kStart);
-  l_.ads->RemoveBanner();
-  eraend = 0;
-  for (int i = 1; i <= 100; ++i) {
-    const auto s = static_cast<std::size_t>(i);
-    hname[s] = hname2[s] = hname3[s] = hname4[s] = "";
-    hrank[s] = hrank2[s] = 0;
-  }
-  RandomStream& rnd = l_.engine->gameplay_random();
-  for (int i = 1; i <= 100; ++i) {
-    const auto s = static_cast<std::size_t>(i);
-    const int r = rnd.Range(1, 12);
-    hrank2[s] = r;
-    hname[s] = hname3[s] = hname4[s] = board_name(r, kFillerName, false);
-    hname2[s] = board_name(r, kFillerName, true);
-  }
-  hname[1] = board_name(l_.record->get_int("rank"), l_.record->get_string("name"), true);
-  log("[net] no cloud backend in this build: the field is made of filler candidates");
-  go = 1;
-  randamu100();
-  l_.se->request(state::cue::kFound);
-  l_.main->set_mode(state::kModeHundred);
-  battlestarat();
+void VersusNet::put_back_menu() {
+  SceneGraph& s = l_.engine->scene();
+  l_.engine->tweens().stop(o_.board);
+  l_.engine->tweens().stop(o_.shelf);
+  const Vec2 board = l_.main->start_point(0);
+  const Vec2 shelf = l_.main->start_point(1);
+  if (s.get(o_.board)) s.set_world_position(o_.board, {board.x, board.y, 0.0f});
+  if (s.get(o_.shelf)) s.set_world_position(o_.shelf, {shelf.x, shelf.y, 0.0f});
 }
 
-void VersusNet::randamu100() {
-  RandomStream& rnd = l_.engine->gameplay_random();
-  rara.fill(0);
-  rara[1] = 1;
-  int a = 0;
-  const int losses = l_.record->get_int("rennlose100");
-  if (losses >= 3 && losses % 3 == 0) {
-    log("100人難易度緩和発動！");
-    a = rnd.Range(10, 30);
-  }
-  for (int i = 2; i <= 100; ++i) {
-    int b = rnd.Range(2, 101);
-    while (rara[static_cast<std::size_t>(b)] != 0) b = rnd.Range(2, 101);
-    const auto slot = static_cast<std::size_t>(i);
-    const auto from = static_cast<std::size_t>(b);
-    hname[slot] = hname2[from];
-    hname4[slot] = hname3[from];
-    const int r = hrank2[from];
-    hrank[slot] = rnd.Range(4 * r, 4 * r + 50 - a);
-    if (rnd.Range(1, 5 * r) == 1 || hrank[slot] < 0) hrank[slot] = rnd.Range(1, 5 * r);
-    log("hrank2[rann]:" + std::to_string(r));
-    log("hrank[ka]:" + std::to_string(hrank[slot]));
-    rara[from] = 1;
-  }
+void VersusNet::mattidataP() {
+  state::PlayerRecord& r = *l_.record;
+  if (r.get_int("rank") <= 0) r.set_int("rank", 1);
+  say(o_.player_name, r.store().has("name") ? r.get_string("name") : kPanelName);
+  l_.keisann->rannku(r.get_int("rank"));
+  say(o_.player_rank, l_.keisann->ra2);
+  say(o_.player_record, std::to_string(r.get_int("win")) + " / " + std::to_string(r.get_int("lose")) + " / " +
+                            std::to_string(r.get_int("draw")));
+  say(o_.player_data2, std::to_string(r.get_int("data2")));
+  const int streak = r.get_int("rennwin");
+  show(o_.player_streak, streak > 0);
+  if (streak > 0) say(o_.player_streak, std::to_string(streak) + "連勝");
+}
+
+void VersusNet::mattidata() {
+  l_.keisann->rannku(trank);
+  say(o_.rival_rank, l_.keisann->ra2);
+  say(o_.rival_name, tname);
+  say(o_.rival_record, std::to_string(twin) + " / " + std::to_string(tlose) + " / " + std::to_string(tdraw));
+  say(o_.rival_data2, std::to_string(tdata2));
+  mattidataP();
 }
 
 void VersusNet::hitori() {
   if (stopped()) return;
   eraend = 0;
   l_.ads->ShowBanner();
+  // The round's start slides the title away itself.
+  show(o_.found, false);
+  l_.main->set_mode(state::kModeSolo);
+  battlestarat();
+}
+
+void VersusNet::hitoriRito() {
+  if (stopped()) return;
+  show(o_.found, false);
   l_.main->set_mode(state::kModeSolo);
   battlestarat();
 }
 
 void VersusNet::battlestarat() {
   if (eraend == 1) return;
+  show(o_.japanese_note, false);
+  l_.engine->tweens().stop(o_.bob);
+  if (l_.kyara) l_.kyara->modosi();
   log(std::to_string(l_.record->get_int("rank")));
   log("trank:" + std::to_string(trank));
+  show(o_.search100, false);
+  show(o_.name_board, false);
+  // The cards give way to the round's own rival label.
+  show(o_.found, false);
+  show(o_.player_panel, false);
   if (l_.main->mode() == state::kModeVersus) l_.main->kigae2();
   l_.main->StartSet();
   l_.main->kuriku();

@@ -1,10 +1,13 @@
-// The versus screen object `net`: the rival and the 100-player field that the round reads, and the
-// menu entries that start rounds. Until the cloud search is built, a versus rival and the field are
-// drawn from the filler candidates the search itself starts from, so every mode is playable offline.
+// The versus screen object `net`: the menu entries that start rounds, the search for a versus rival
+// or a 100-player field in the cloud store, the player and rival panels, the name board, and the
+// rival and field the round reads.
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "engine/handle.h"
+#include "platform/cloud_store.h"
 #include "state/versus_field.h"
 
 namespace zentrip {
@@ -19,6 +22,7 @@ namespace zentrip::state {
 class RoundStarter;
 class PlayerRecord;
 class RankLetters;
+class CharacterPreview;
 struct SoundRequests;
 struct MusicRequests;
 }  // namespace zentrip::state
@@ -33,29 +37,72 @@ struct VersusLinks {
   state::MusicRequests* bgm = nullptr;
   state::RankLetters* keisann = nullptr;
   ads::GameAdManager* ads = nullptr;
+  state::CharacterPreview* kyara = nullptr;
+  CloudStore* cloud = nullptr;  // none: every search times out, as with a backend that is down
 };
 
 // The rival and the field it finds are the shared VersusField the round reads.
 class VersusNet : public state::VersusField {
  public:
+  static constexpr float kSearchTimeout = 12.0f;
+
   void bind(const VersusLinks& links) { l_ = links; }
+  // Finds the menu's and the search's objects once the layouts are mounted.
+  void bind_objects();
   void register_operations();
 
-  // Menu entries: versus, 100 players, solo.
+  // Menu entries.
   void matti();
   void batoru100();
   void hitori();
-  // Starts the round of the mode already set, with a round track chosen at random.
-  void battlestarat();
-  // Deals the candidates 2..100 into the field in random order with their drop-out steps.
+  void hitoriRito();
+  // The Return key's versus start: once, where the versus entry could be clicked.
+  void return_key();
+  // The search sequence (1 versus, 100 hundred) and its time-outs.
+  void mama(int kind);
+  void mattiEnd();
+  void mattiEnd2();
+  void mattiEnd100();
+  void mattidata();
+  void mattidataP();
   void randamu100();
+  void hnamekaki();
+  void battlestarat();
+  void menuutobi();
 
  private:
+  struct Objects {
+    Handle board, shelf, player, rival, bob;
+    Handle searching, indicator, japanese_note, found, failed, search100, name_board, start_board;
+    Handle rival_name, rival_rank, rival_record, rival_data2;
+    Handle player_panel, player_name, player_rank, player_record, player_data2, player_streak;
+    std::array<Handle, 5> columns{};
+    Handle versus_entry;
+  };
   bool stopped() const;
   std::string board_name(int rank, const std::string& name, bool coloured);
   void log(const std::string& text) const;
+  void show(Handle h, bool on) const;
+  void say(Handle h, const std::string& text) const;
+  void move_to(Handle h, float x, float y, bool only_x, float duration) const;
+  void put_back_menu();
+  void versus_reply(uint64_t search, const CloudFindResult& r);
+  void hundred_reply(uint64_t search, const CloudFindResult& r);
+  void drop_search();
 
   VersusLinks l_;
+  Objects o_;
+  int era = 3;
+  int limit_ = 0;
+  int hcount = 0;
+  std::array<std::string, 5> gyogyo{};
+  // One search at a time: a reply carries the number of the search it answers and is dropped
+  // unless that search is still the current one.
+  uint64_t search_ = 0;
+  CloudStore::Id request_ = 0;
+  bool searching_ = false;
+  // The search whose rival or field the pending round start is for.
+  uint64_t start_for_ = 0;
 };
 
 }  // namespace zentrip::online

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/geometry.h"
+
 namespace zentrip::state {
 
 // What the menu entries and the screens over the menu ask of the round controller.
@@ -21,6 +23,8 @@ class RoundStarter {
   virtual int coin() const = 0;
   // Dresses the player's runner in the selected character.
   virtual void kigae() = 0;
+  // Where the screen start found the menu's moving parts (0 the board, 1 the shelf), world units.
+  virtual Vec2 start_point(int i) const = 0;
   virtual void kigae2() = 0;
   virtual void StartSet() = 0;
   virtual void kuriku() = 0;
