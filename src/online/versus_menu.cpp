@@ -29,7 +29,6 @@ void VersusNet::bind_objects() {
   o_.player = f("Play/Field/Player");
   o_.rival = f("Play/Field/Rival");
   o_.start_board = f("Hud/StartBoard");
-  o_.versus_entry = f("Menu/Board/TitleLogo/Modes/Group1");
   o_.searching = f("Versus/Searching");
   o_.indicator = f("Versus/Searching/Indicator");
   o_.japanese_note = f("Versus/JapaneseNote");

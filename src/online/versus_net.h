@@ -56,8 +56,6 @@ class VersusNet : public state::VersusField {
   void batoru100();
   void hitori();
   void hitoriRito();
-  // The Return key's versus start: once, where the versus entry could be clicked.
-  void return_key();
   // The search sequence (1 versus, 100 hundred) and its time-outs.
   void mama(int kind);
   void mattiEnd();
@@ -77,7 +75,6 @@ class VersusNet : public state::VersusField {
     Handle rival_name, rival_rank, rival_record, rival_data2;
     Handle player_panel, player_name, player_rank, player_record, player_data2, player_streak;
     std::array<Handle, 5> columns{};
-    Handle versus_entry;
   };
   bool stopped() const;
   std::string board_name(int rank, const std::string& name, bool coloured);

@@ -37,13 +37,6 @@ void VersusNet::matti() {
   mama(1);
 }
 
-void VersusNet::return_key() {
-  // As a click would: only while the versus entry is up and nothing stands over it.
-  if (ma != 0 || stopped() || !l_.engine->scene().active_in_hierarchy(o_.versus_entry)) return;
-  ma = 1;
-  matti();
-}
-
 void VersusNet::batoru100() {
   if (stopped()) return;
   l_.se->request(state::cue::kStart);
