@@ -116,6 +116,9 @@ bool GameContext::load_game_screen(std::string& error) {
   sponsor_.register_operations();
   net_.bind_objects();
   net_.register_operations();
+  // Developer actions: no button sends them; the runner's scripts may.
+  e.ops().add("net", "save", [this] { profile_.save(); });
+  e.ops().add("net", "syokika", [this] { profile_.syokika(); });
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Players, &sound_);
