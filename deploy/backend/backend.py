@@ -59,12 +59,19 @@ class Layout:
         self.run = os.path.join(self.root, "run")
         self.log = os.path.join(self.root, "log")
         self.pg = os.path.join(self.root, "pg")
-        self.pg_data = os.path.join(self.pg, "data")
-        self.pg_log = os.path.join(self.pg, "postgres.log")
         self.parse_config = os.path.join(self.root, "parse", "config.json")
         self.parse_log = os.path.join(self.log, "parse-server.log")
         self.settings = os.path.join(self.root, "settings.json")
         self.ports = os.path.join(self.run, "ports.json")
+
+    # The server's user may reach the cluster only through the link's target (see prepare_folder).
+    @property
+    def pg_data(self):
+        return os.path.join(os.path.realpath(self.pg), "data")
+
+    @property
+    def pg_log(self):
+        return os.path.join(os.path.realpath(self.pg), "postgres.log")
 
     def pid_file(self, name):
         return os.path.join(self.run, name + ".pid")
@@ -213,7 +220,7 @@ class Postgres:
         private to root), the cluster lives in a folder of its own and DIR/pg points there."""
         pg = self.layout.pg
         if os.path.islink(pg) or os.path.isdir(pg):
-            if not self.reachable(pg + "/"):
+            if not self.reachable(os.path.realpath(pg)):
                 raise Failure(f"{pg} is not writable by the {self.user} user")
             return
         self.owned_dir(pg)
@@ -428,7 +435,6 @@ def load_schemas(paths):
 
 def rate_limits():
     if os.environ.get("ZENTRIP_BACKEND_RATE_LIMITS") == "off":
-        say("rate limits are off (ZENTRIP_BACKEND_RATE_LIMITS=off): for load runs only")
         return []
     minute = 60_000
     return [
@@ -619,6 +625,8 @@ def start(root, schema_paths):
 
 def start_locked(layout, schema_paths):
     schemas = load_schemas(schema_paths)
+    if not rate_limits():
+        say("rate limits are off (ZENTRIP_BACKEND_RATE_LIMITS=off): for load runs only")
     node = check_node()
     entry = install_modules()
     pg = Postgres(layout)
