@@ -437,7 +437,7 @@ def rate_limits():
     if os.environ.get("ZENTRIP_BACKEND_RATE_LIMITS") == "off":
         return []
     minute = 60_000
-    return [
+    limits = [
         # Sign-ups and logins per address: an install logs in once and again only when its session ends.
         {"requestPath": "/users", "requestMethods": ["POST"], "requestTimeWindow": minute,
          "requestCount": 60, "zone": "ip"},
@@ -450,6 +450,9 @@ def rate_limits():
         {"requestPath": "/classes/*path", "requestMethods": ["GET"], "requestTimeWindow": 10_000,
          "requestCount": 600, "zone": "ip"},
     ]
+    # Parse Server takes a loopback request without a proxy header for its own Cloud Code's and
+    # exempts it; here every client is on loopback, and our Cloud Code makes no requests of its own.
+    return [dict(limit, includeInternalRequests=True) for limit in limits]
 
 
 def parse_config(layout, port, db_port, keys, schemas):

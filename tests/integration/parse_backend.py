@@ -223,6 +223,23 @@ class BackendRules(unittest.TestCase):
         status, reply = call("PUT", "/schemas/MainData", {"fields": {"x": {"type": "Number"}}}, session=self.a)
         self.assertEqual((status, reply), (403, {"error": "Permission denied"}))
 
+    def test_saves_are_rate_limited_per_user(self):
+        # A third player of its own, so the limit it runs into binds nobody else here.
+        _, c = login_anonymous()
+        mine = self.create(c)
+        accepted = 0
+        for n in range(400):
+            status, reply = call("PUT", f"/classes/MainData/{mine}", {"win": n}, session=c)
+            if status == 429:
+                break
+            self.assertEqual(status, 200, reply)
+            accepted += 1
+        self.assertLess(accepted, 400, "four hundred saves in a row were all taken")
+        self.assertGreater(accepted, 20, "a player's few saves a minute must never be refused")
+        # Other players save on.
+        status, reply = call("PUT", f"/classes/MainData/{self.create(self.b)}", {"win": 1}, session=self.b)
+        self.assertEqual(status, 200, reply)
+
     def test_query_size_is_capped(self):
         status, reply = call("GET", "/classes/MainData", params={"count": "1", "limit": "0"}, master=True)
         self.assertEqual(status, 200, reply)
