@@ -23,7 +23,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.error
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -36,7 +35,7 @@ MOUNT = "/parse"
 # Bounded waits: a cold start of both servers takes a few seconds here; a minute means something is wrong.
 PG_READY_SECONDS = 60
 PARSE_READY_SECONDS = 90
-NPM_SECONDS = 900
+NPM_SECONDS = 600
 STOP_SECONDS = 30
 # A Unix socket path must fit sockaddr_un (108 bytes with its terminator).
 SOCKET_PATH_MAX = 100
@@ -586,7 +585,6 @@ def port_free(port):
 
 
 def free_port(avoid=()):
-    """Last start's port when it is still free (the settings file stays the same), else a new one."""
     for _ in range(50):
         with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
             s.bind(("127.0.0.1", 0))
@@ -597,6 +595,7 @@ def free_port(avoid=()):
 
 
 def pick_port(previous, avoid=()):
+    """Last start's port when it is still free (the settings file stays the same), else a new one."""
     if isinstance(previous, int) and previous not in avoid and port_free(previous):
         return previous
     return free_port(avoid)
