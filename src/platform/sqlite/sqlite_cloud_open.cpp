@@ -66,6 +66,9 @@ bool SqliteCloudStore::open() {
 bool SqliteCloudStore::ensure_open() {
   if (opened_) return db_ != nullptr;
   opened_ = true;
+  // The clock joins the seed, so ids drawn in a later session never retrace an earlier one's; headless
+  // runs simulate the clock and stay exact.
+  ids_ = Pcg32(config_.id_seed ^ (static_cast<uint64_t>(now()) * 0x9e3779b97f4a7c15ULL), kIdStream);
   sqlite_files::make_private_dirs(config_.data_dir);
   std::string why;
   std::error_code ec;
@@ -86,7 +89,7 @@ bool SqliteCloudStore::ensure_open() {
   log_.error("[Cloud] cannot open " + path_ + " (" + why +
              "): this session's cloud objects are kept in memory and lost at quit");
   if (sqlite3_open(":memory:", &db_) == SQLITE_OK && prepare_schema(db_, why) &&
-      insert_lines(db_, fixture ? fixture_lines() : seed_lines(), config_.wall_ms ? config_.wall_ms() : 0, why))
+      insert_lines(db_, fixture ? fixture_lines() : seed_lines(), now(), why))
     return true;
   log_.error("[Cloud] even the in-memory store failed (" + why + "): every request fails");
   close_connection();
@@ -172,7 +175,7 @@ bool SqliteCloudStore::build_file(const std::string& target, const std::vector<C
   if (!ok) why = describe(db, sqlite3_errcode(db));
   // One commit, one sync: a file cut short by a crash never gets its real name.
   ok = ok && exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=FULL", why) && prepare_schema(db, why) &&
-       insert_lines(db, lines, config_.wall_ms ? config_.wall_ms() : 0, why) &&
+       insert_lines(db, lines, now(), why) &&
        exec(db, "PRAGMA journal_mode=WAL", why);
   if (sqlite3_close(db) != SQLITE_OK && ok) {
     why = "closing the new file failed";
@@ -225,7 +228,7 @@ bool SqliteCloudStore::insert_lines(sqlite3* db, const std::vector<CloudLine>& l
 bool SqliteCloudStore::add_objects(const std::vector<CloudLine>& lines) {
   std::string why;
   if (!ensure_open()) return false;
-  if (insert_lines(db_, lines, config_.wall_ms ? config_.wall_ms() : 0, why)) return true;
+  if (insert_lines(db_, lines, now(), why)) return true;
   log_.error("[Cloud] adding " + std::to_string(lines.size()) + " objects failed: " + why);
   return false;
 }

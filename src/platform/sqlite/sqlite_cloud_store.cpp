@@ -15,8 +15,6 @@ namespace zentrip {
 namespace {
 
 constexpr std::string_view kIdSymbols = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-// Its own stream, so ids never follow any other draw of the run.
-constexpr uint64_t kIdStream = 0x636c6f7564ULL;
 // A drawn id that is taken is drawn again; ten tries at 62^10 ids is never reached by chance.
 constexpr int kIdTries = 10;
 constexpr const char* kCreate =
@@ -242,7 +240,7 @@ CloudSaveResult SqliteCloudStore::create(const std::string& class_name, const nl
     sqlite3_bind_text(stmt, 1, class_name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, id.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 3, owner_.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(stmt, 4, config_.wall_ms ? config_.wall_ms() : 0);
+    sqlite3_bind_int64(stmt, 4, now());
     bind_rank(stmt, 5, fields);
     sqlite3_bind_text(stmt, 6, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(stmt) == SQLITE_DONE) {
@@ -289,7 +287,7 @@ CloudSaveResult SqliteCloudStore::overwrite(const std::string& class_name, const
   ResetOnExit reset{write};
   sqlite3_bind_text(write, 1, class_name.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(write, 2, object_id.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int64(write, 3, config_.wall_ms ? config_.wall_ms() : 0);
+  sqlite3_bind_int64(write, 3, now());
   bind_rank(write, 4, merged);
   sqlite3_bind_text(write, 5, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(write) != SQLITE_DONE) {
@@ -301,6 +299,8 @@ CloudSaveResult SqliteCloudStore::overwrite(const std::string& class_name, const
   out.object_id = object_id;
   return out;
 }
+
+int64_t SqliteCloudStore::now() const { return config_.wall_ms ? config_.wall_ms() : 0; }
 
 std::string SqliteCloudStore::draw_id(int length) {
   std::string id;

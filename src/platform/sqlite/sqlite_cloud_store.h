@@ -45,6 +45,8 @@ class SqliteCloudStore final : public CloudStore {
   // What a find with a negative limit gets instead (Parse's own default).
   static constexpr int kDefaultLimit = 100;
   static constexpr int kIdLength = 10;
+  // The id stream's own, so ids never follow any other draw of the run.
+  static constexpr uint64_t kIdStream = 0x636c6f7564ULL;
 
   // Never touches the disk: the file is opened, made or seeded at the first request (or open()).
   SqliteCloudStore(SqliteCloudConfig config, const Log& log);
@@ -95,6 +97,7 @@ class SqliteCloudStore final : public CloudStore {
   bool plan_find(const CloudQuery& query, Plan& plan, std::string& why) const;
   sqlite3_stmt* statement(const std::string& sql);
   std::string draw_id(int length);
+  int64_t now() const;
   std::string last_error() const;
   Id queue(std::function<void()> deliver);
 
