@@ -119,6 +119,8 @@ bool SqliteCloudStore::open_file(std::string& why, bool& damaged) {
   };
   // NORMAL in WAL mode survives a killed process; saves are rare, so SQLite's own checkpoints do.
   if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", why)) return failed();
+  // A 100-player search reads 2000 rows scattered over the file: mapped pages spare a read call each.
+  if (!exec(db_, "PRAGMA mmap_size=268435456", why)) return failed();
   sqlite3_stmt* check = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
@@ -175,8 +177,7 @@ bool SqliteCloudStore::build_file(const std::string& target, const std::vector<C
   if (!ok) why = describe(db, sqlite3_errcode(db));
   // One commit, one sync: a file cut short by a crash never gets its real name.
   ok = ok && exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=FULL", why) && prepare_schema(db, why) &&
-       insert_lines(db, lines, now(), why) &&
-       exec(db, "PRAGMA journal_mode=WAL", why);
+       insert_lines(db, lines, now(), why) && exec(db, "PRAGMA journal_mode=WAL", why);
   if (sqlite3_close(db) != SQLITE_OK && ok) {
     why = "closing the new file failed";
     ok = false;
