@@ -22,6 +22,7 @@ function(zentrip_generate tool folder comment)
 endfunction()
 zentrip_generate(zentrip-paint art "Painting pixel art")
 zentrip_generate(zentrip-sound sound "Synthesising sounds and music")
+zentrip_generate(zentrip-rivals rivals "Dealing the rival profiles")
 
 if(TARGET zentrip-pak)
   add_custom_command(OUTPUT ${ZENTRIP_PAK}

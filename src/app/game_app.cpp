@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/kill_at_write_store.h"
 #include "app/settings.h"
@@ -12,6 +13,7 @@
 #include "platform/null/fixed_network.h"
 #include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sqlite/sqlite_cloud_store.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 
 #ifndef ZENTRIP_VERSION
@@ -80,6 +82,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
+  cloud_ = make_cloud(data_dir);
+  engine_->add_update(UpdateSlot::Services, &cloud_pump_);
   marks_.mark("audio, engine");
   // The framework before the game: the game's ad side pauses through it and reports to its trackers.
   network_ = make_network();
@@ -139,6 +143,19 @@ std::unique_ptr<Network> GameApp::make_network() const {
   if (options_.headless || options_.offline) return std::make_unique<FixedNetwork>(!options_.offline);
   if (!options_.record.empty()) return std::make_unique<FixedNetwork>(PosixNetwork().connected());
   return std::make_unique<PosixNetwork>();
+}
+
+std::unique_ptr<CloudStore> GameApp::make_cloud(const std::string& data_dir) {
+  SqliteCloudConfig config;
+  config.data_dir = data_dir;
+  // Update dates follow the frame's wall clock: the runner's simulated one in headless runs.
+  config.wall_ms = [this] { return engine_->clocks().wall_ms; };
+  config.seed_source = resources_.get();
+  std::error_code ec;
+  const std::string fixture = options_.fixture.empty() ? "" : options_.fixture + "/cloud.jsonl";
+  if (!fixture.empty() && std::filesystem::exists(fixture, ec)) config.fixture_path = fixture;
+  config.id_seed = options_.seed;
+  return std::make_unique<SqliteCloudStore>(std::move(config), log_);
 }
 
 void GameApp::quit() {

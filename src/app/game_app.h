@@ -12,6 +12,7 @@
 #include "framework/resources/package_index.h"
 #include "framework/resources/package_resource_source.h"
 #include "game/game_context.h"
+#include "platform/cloud_store.h"
 #include "platform/null/null_backends.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/sdl_start_marks.h"
@@ -59,6 +60,8 @@ class GameApp {
   SdlAudio* mixer() { return mixer_; }
   void route_haptics(Haptics* target) { haptics_.route_to(target); }
   Network& network() { return *network_; }
+  // The cloud object store (embedded by default), polled at frame step 3.
+  CloudStore& cloud() { return *cloud_; }
   FrameworkBoot& framework() { return *framework_; }
   // Start-up steps on the steady clock, for the bench's breakdown (they never reach the trace).
   StartMarks& start_marks() { return marks_; }
@@ -66,6 +69,16 @@ class GameApp {
  private:
   void apply_anchors();
   std::unique_ptr<Network> make_network() const;
+  std::unique_ptr<CloudStore> make_cloud(const std::string& data_dir);
+
+  class CloudPump final : public Behaviour {
+   public:
+    explicit CloudPump(GameApp& app) : app_(app) {}
+    void update(float, float) override { app_.cloud_->poll(); }
+
+   private:
+    GameApp& app_;
+  };
 
   const Options& options_;
   Log& log_;
@@ -87,6 +100,8 @@ class GameApp {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameContext> game_;
   std::unique_ptr<Network> network_;
+  std::unique_ptr<CloudStore> cloud_;
+  CloudPump cloud_pump_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
   bool quit_requested_ = false;
   bool quit_done_ = false;

@@ -1,18 +1,13 @@
 // Opening and closing the SQLite store: connection settings, the damage check, moving a damaged file
 // aside with its -wal and -shm, the in-memory fallback, and the checkpoints at close.
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <utility>
-#include <vector>
 
+#include "platform/sqlite/sqlite_file_care.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 
 namespace zentrip {
@@ -20,6 +15,10 @@ namespace zentrip {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite_files::describe;
+using sqlite_files::has_foreign_header;
+using sqlite_files::is_damage;
+using sqlite_files::make_private;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -28,66 +27,11 @@ constexpr const char* kSelect = "SELECT type, ival, sval FROM entries WHERE key 
 constexpr const char* kUpsert =
     "INSERT INTO entries(key, type, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE SET "
     "type = excluded.type, ival = excluded.ival, sval = excluded.sval";
-// Far more than a player will ever collect; only a bound for the search of a free name.
-constexpr int kMaxDamagedCopies = 1000;
-
-// Damage is what a fresh file cures; anything else (permissions, a full disk, a lock) must leave the
-// file where it is.
-bool is_damage(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-bool taken(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_status st = fs::symlink_status(p, ec);
-  // An unreadable name counts as taken: never risk renaming over an earlier copy.
-  return ec ? ec != std::errc::no_such_file_or_directory : fs::exists(st);
-}
-
-// Junk is caught before SQLite sees it: opening would rewrite the -shm and, at close, fold the -wal into
-// the file and delete it, so the copy moved aside would no longer be what was found.
-bool has_foreign_header(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  char header[16] = {};
-  in.read(header, sizeof header);
-  const std::streamsize got = in.gcount();
-  return got > 0 && (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0);
-}
-
-// The store holds the seed of the analytics id: only the user may read it. SQLite gives the -wal and -shm
-// the mode of the database file, so making that one first, 0600, covers all three; files an earlier
-// version left open to others are closed.
-void make_private(const std::string& db_path) {
-  const int fd = ::open(db_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    const std::string path = db_path + suffix;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
-  }
-}
-
-void make_private_dirs(const fs::path& dir) {
-  fs::path so_far;
-  for (const fs::path& part : dir) {
-    so_far /= part;
-    ::mkdir(so_far.c_str(), 0700);
-  }
-}
-
-std::string describe(sqlite3* db, int rc) {
-  std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return text + " (code " + std::to_string(rc) + ")";
-}
-
 }  // namespace
 
 SqliteKvStore::SqliteKvStore(std::string data_dir, const Log& log)
     : path_((fs::path(std::move(data_dir)) / kFileName).string()), log_(log) {
-  make_private_dirs(fs::path(path_).parent_path());
+  sqlite_files::make_private_dirs(fs::path(path_).parent_path().string());
   std::string why = "not a database file";
   if (!has_foreign_header(path_)) make_private(path_);
   Opened opened = has_foreign_header(path_) ? Opened::Damaged : open_connection(path_, true, why);
@@ -187,37 +131,7 @@ SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename
 }
 
 bool SqliteKvStore::move_damaged_aside(const std::string& why) {
-  const std::string suffixes[] = {"", "-wal", "-shm"};
-  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const std::string base = path_ + ".damaged-" + std::to_string(n);
-    bool free = true;
-    for (const std::string& suffix : suffixes) free = free && !taken(base + suffix);
-    if (!free) continue;
-    std::string companions;
-    std::vector<std::string> moved;
-    for (const std::string& suffix : suffixes) {
-      if (suffix != "" && !taken(path_ + suffix)) continue;
-      std::error_code ec;
-      fs::rename(path_ + suffix, base + suffix, ec);
-      if (!ec) {
-        moved.push_back(suffix);
-        if (suffix != "") companions += companions.empty() ? " with its " + suffix : " and " + suffix;
-        continue;
-      }
-      // A -wal left next to a fresh store.db would be replayed into it: put the set back as it was found
-      // and stay in memory.
-      const std::string failure = ec.message();
-      for (const std::string& back : moved) fs::rename(base + back, path_ + back, ec);
-      log_.error("[Store] " + path_ + " is damaged (" + why + ") but moving " + path_ + suffix + " to " + base +
-                 suffix + " failed: " + failure);
-      return false;
-    }
-    log_.error("[Store] " + path_ + " is damaged (" + why + "): moved aside to " + base + companions +
-               "; starting a fresh store");
-    return true;
-  }
-  log_.error("[Store] " + path_ + " is damaged (" + why + ") and no free name to move it to is left");
-  return false;
+  return sqlite_files::move_damaged_aside(path_, why, log_, "[Store]", "store");
 }
 
 void SqliteKvStore::close() {
