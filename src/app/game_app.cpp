@@ -6,9 +6,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/kill_at_write_store.h"
 #include "app/settings.h"
+#include "app/traced_cloud_store.h"
 #include "menus/opening_screen.h"
 #include "platform/null/fixed_network.h"
 #include "platform/posix/posix_network.h"
@@ -124,6 +127,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.system_language = system_language();
   services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
   services.trackers = &framework_->devices().trackers().GetPlugin();
+  services.cloud = cloud_.get();
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
     services.id_random = [this](unsigned char* out, std::size_t n) {
@@ -155,7 +159,19 @@ std::unique_ptr<CloudStore> GameApp::make_cloud(const std::string& data_dir) {
   const std::string fixture = options_.fixture.empty() ? "" : options_.fixture + "/cloud.jsonl";
   if (!fixture.empty() && std::filesystem::exists(fixture, ec)) config.fixture_path = fixture;
   config.id_seed = options_.seed;
-  return std::make_unique<SqliteCloudStore>(std::move(config), log_);
+  auto store = std::make_unique<SqliteCloudStore>(std::move(config), log_);
+  // Every request is traced; a fixture may lay faults on numbered requests.
+  std::vector<CloudFault> faults;
+  const std::string faults_file = options_.fixture.empty() ? "" : options_.fixture + "/cloud-faults.json";
+  if (!faults_file.empty() && std::filesystem::exists(faults_file, ec)) {
+    std::ifstream in(faults_file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!parse_cloud_faults(text.str(), faults, error)) log_.warning("[cloud] " + error + ": no faults laid");
+  }
+  return std::make_unique<TracedCloudStore>(std::move(store), engine_->trace(), std::move(faults),
+                                            [this] { return engine_->clocks().unscaled_time; });
 }
 
 void GameApp::quit() {

@@ -3,6 +3,11 @@
 
 namespace zentrip::app {
 
+namespace {
+// Past the frame the request was made in: any later frame's clock is beyond it.
+constexpr double kLater = 1e-9;
+}  // namespace
+
 bool parse_cloud_faults(const std::string& text, std::vector<CloudFault>& out, std::string& error) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("requests") || !doc["requests"].is_array()) {
@@ -49,10 +54,22 @@ void TracedCloudStore::emit(const char* op, int n, const char* phase, std::size_
   trace_.emit(e);
 }
 
+void TracedCloudStore::hold(int n, double sent, std::function<void()> deliver) {
+  const CloudFault* f = fault_for(n);
+  const double delay = f ? f->delay : 0.0;
+  // A reply comes a frame after its request at the soonest, whichever step of the frame asked.
+  if (delay > 0.0 || now_() <= sent) {
+    held_[n] = {sent + delay + kLater, std::move(deliver)};
+  } else {
+    deliver();
+  }
+}
+
 CloudStore::Id TracedCloudStore::find(const CloudQuery& query, std::function<void(const CloudFindResult&)> done) {
   const int n = ++count_;
+  const double sent = now_();
   emit("find", n, "send", 0, "");
-  const Id id = inner_->find(query, [this, n, done = std::move(done)](const CloudFindResult& got) {
+  const Id id = inner_->find(query, [this, n, sent, done = std::move(done)](const CloudFindResult& got) {
     CloudFindResult r = got;
     if (const CloudFault* f = fault_for(n)) {
       if (!f->error.empty()) r = {false, f->error, {}};
@@ -64,16 +81,10 @@ CloudStore::Id TracedCloudStore::find(const CloudQuery& query, std::function<voi
         }
       }
     }
-    auto deliver = [this, n, r, done] {
+    hold(n, sent, [this, n, r, done] {
       emit("find", n, r.ok ? "reply" : "error", r.objects.size(), r.error);
       done(r);
-    };
-    const CloudFault* f = fault_for(n);
-    if (f && f->delay > 0.0) {
-      held_[n] = {now_() + f->delay, deliver};
-    } else {
-      deliver();
-    }
+    });
   });
   numbers_[id] = n;
   return id;
@@ -82,24 +93,19 @@ CloudStore::Id TracedCloudStore::find(const CloudQuery& query, std::function<voi
 CloudStore::Id TracedCloudStore::save(const std::string& class_name, const std::string& object_id,
                                       const nlohmann::json& fields, std::function<void(const CloudSaveResult&)> done) {
   const int n = ++count_;
+  const double sent = now_();
   emit("save", n, "send", 0, "");
-  const Id id =
-      inner_->save(class_name, object_id, fields, [this, n, done = std::move(done)](const CloudSaveResult& got) {
-        CloudSaveResult r = got;
-        if (const CloudFault* f = fault_for(n); f && (!f->error.empty() || f->malformed || f->oversized)) {
-          r = {false, !f->error.empty() ? f->error : "malformed reply", {}};
-        }
-        auto deliver = [this, n, r, done] {
-          emit("save", n, r.ok ? "reply" : "error", 0, r.error);
-          done(r);
-        };
-        const CloudFault* f = fault_for(n);
-        if (f && f->delay > 0.0) {
-          held_[n] = {now_() + f->delay, deliver};
-        } else {
-          deliver();
-        }
-      });
+  auto wrapped = [this, n, sent, done = std::move(done)](const CloudSaveResult& got) {
+    CloudSaveResult r = got;
+    if (const CloudFault* f = fault_for(n); f && (!f->error.empty() || f->malformed || f->oversized)) {
+      r = {false, !f->error.empty() ? f->error : "malformed reply", {}};
+    }
+    hold(n, sent, [this, n, r, done] {
+      emit("save", n, r.ok ? "reply" : "error", 0, r.error);
+      done(r);
+    });
+  };
+  const Id id = inner_->save(class_name, object_id, fields, std::move(wrapped));
   numbers_[id] = n;
   return id;
 }

@@ -48,6 +48,7 @@ class TracedCloudStore final : public CloudStore {
     std::function<void()> deliver;
   };
   const CloudFault* fault_for(int n) const;
+  void hold(int n, double sent, std::function<void()> deliver);
   void emit(const char* op, int n, const char* phase, std::size_t records, const std::string& error);
 
   std::unique_ptr<CloudStore> inner_;

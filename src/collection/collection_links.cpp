@@ -14,7 +14,10 @@ Handle SceneKit::find(std::string_view path) const {
 }
 
 void SceneKit::show(Handle h, bool on) const {
-  if (e_.scene().get(h)) e_.scene().set_active(h, on);
+  SceneObject* o = e_.scene().get(h);
+  if (!o || o->active == on) return;
+  o->active = on;
+  e_.trace().emit(TraceEvent("active").add("path", e_.scene().path_of(h)).add("on", on));
 }
 
 bool SceneKit::shown(Handle h) const { return e_.scene().active_in_hierarchy(h); }

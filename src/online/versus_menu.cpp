@@ -76,7 +76,10 @@ void VersusNet::log(const std::string& text) const { l_.engine->log().info(text)
 bool VersusNet::stopped() const { return l_.main->held(); }
 
 void VersusNet::show(Handle h, bool on) const {
-  if (l_.engine->scene().get(h)) l_.engine->scene().set_active(h, on);
+  SceneObject* o = l_.engine->scene().get(h);
+  if (!o || o->active == on) return;
+  o->active = on;
+  l_.engine->trace().emit(TraceEvent("active").add("path", l_.engine->scene().path_of(h)).add("on", on));
 }
 
 void VersusNet::say(Handle h, const std::string& text) const {

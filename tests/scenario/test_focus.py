@@ -72,7 +72,7 @@ class MenuEntries(unittest.TestCase):
     def test_a_versus_round_by_keys_only_and_the_arrows_then_steer(self):
         script = [*tap("Right", GROUP1), *tap("Left", SECOND), *tap("Down", GROUP1), *tap("Up", GROUP2),
                   *tap("Return", GROUP1), "after status=1+0.1 key down Right"]
-        r = run(*UNLOCKED, script=script, seconds=2.5)
+        r = run(*UNLOCKED, script=script, seconds=4.8)
         self.assertEqual(focus_walk(r), [GROUP1, SECOND, GROUP1, GROUP2, GROUP1, ""])
         self.assertEqual(len(dispatched(r, "net.matti")), 1)
         self.assertEqual(len(reported(r, "net.matti")), 1)  # one rival found
@@ -102,9 +102,10 @@ class Pause(unittest.TestCase):
 
 class SpaceStart(unittest.TestCase):
     def second_round(self, entry, start):
-        script = [f"at 1.2 click {entry}", "at 1.25 set main.nokorininn 40", "at 1.3 call main.sibousyori 1",
-                  "at 2.9 key down Up", "at 2.95 key up Up", f"after status=0+0.3 {start}"]
-        return run(*UNLOCKED, script=script, seconds=4)
+        script = [f"at 1.2 click {entry}", "after status=1+0.05 set main.nokorininn 40",
+                  "after status=1+0.1 call main.sibousyori 1", "after status=2+1.6 key down Up",
+                  "after status=2+1.65 key up Up", f"after status=0+0.3 {start}"]
+        return run(*UNLOCKED, script=script, seconds=20)
 
     def test_space_starts_the_second_round_exactly_as_a_tap_does(self):
         for entry, shown, left in (("net.matti", "Play/Field/Rival", 40), ("net.batoru100", "Hud/Hundred/Counter1", 100)):

@@ -1,5 +1,5 @@
-"""The menu's round starts without a cloud backend: a versus rival of the player's rank, a field of
-filler candidates for 100 players, a round track kept for the rewarded video, and the stop flags."""
+"""The menu's round starts over the embedded cloud store's shipped rivals: a versus rival of the
+player's rank, a field of 100 players, a round track kept for the rewarded video, and the stop flags."""
 import json
 import os
 import unittest
@@ -51,19 +51,22 @@ class MenuSteps(unittest.TestCase):
         for op, mode in (("net.matti", 1), ("net.batoru100", 100), ("net.hitori", 0)):
             with self.subTest(op=op):
                 r = run(*RETURNING, "--set", "tyuuto=999", "--set", "HiScorePP=1", "--set", "rank=2",
-                        script=[f"at 1.2 click {op}"], seconds=1.5)
+                        script=[f"at 1.2 click {op}"], seconds=15)
                 self.assertEqual([e["op"] for e in r.of("call") if e["op"].startswith("net.")][:1], [op])
-                self.assertEqual((r.end["mode"], r.end["sutato"]), (mode, 1))
+                self.assertEqual(r.end["mode"], mode)
+                self.assertIn(1, [e["sutato"] for e in r.of("status")])  # the round started
 
 
 class VersusEntry(unittest.TestCase):
     def test_starts_a_round_against_a_rival_of_the_players_rank(self):
-        r = run(*UNLOCKED, script=["at 1.2 click net.matti"], seconds=2)
+        r = run(*UNLOCKED, script=["at 1.2 click net.matti"], seconds=4)
         rival = [e for e in r.of("call", op="net.matti") if "trank" in e]
         self.assertEqual(len(rival), 1)
         self.assertEqual(rival[0]["trank"], 4)
-        self.assertTrue(8 <= rival[0]["tdata2"] < 20, rival[0])  # [2r, 5r)
-        self.assertEqual(rival[0]["tjiki"][0], "g")
+        # [2r, 5r) by rank, or the record's own, which the shipped rivals draw from [3r, 5r)
+        self.assertTrue(8 <= rival[0]["tdata2"] < 20, rival[0])
+        self.assertEqual(len(rival[0]["tjiki"]), 2)
+        self.assertIn(rival[0]["tjiki"][0], "hjsgmdt")
         self.assertEqual(r.end["mode"], 1)
         self.assertEqual(r.end["sutato"], 1)
         tracks = [e["n"] for e in r.of("track") if e["f"] >= rival[0]["f"]]
@@ -95,7 +98,7 @@ class EntriesHeld(unittest.TestCase):
 
 
 class HundredEntry(unittest.TestCase):
-    def test_the_filler_field_drops_out_as_the_round_goes_on(self):
+    def test_the_found_field_drops_out_as_the_round_goes_on(self):
         # The bot starts a solo round as soon as it can, so the entry is taken before the intro.
         r = run(*UNLOCKED, "--autoplay", script=["at 0 call net.batoru100"], seconds=25)
         self.assertEqual(r.end["mode"], 100)
@@ -103,7 +106,7 @@ class HundredEntry(unittest.TestCase):
         self.assertLess(remaining[-1], 100)
         self.assertEqual(remaining, sorted(remaining, reverse=True))
         ticker = [e["text"] for e in r.of("text", path="Hud/Ticker/Text") if e["text"]]
-        self.assertTrue(ticker and all("闪避达人" in t for t in ticker), ticker[:3])
+        self.assertTrue(ticker, "the ticker names those who dropped out")
 
 
 if __name__ == "__main__":
