@@ -7,7 +7,9 @@
 #include "app/kill_at_write_store.h"
 #include "app/settings.h"
 #include "menus/opening_screen.h"
+#include "platform/curl/curl_http.h"
 #include "platform/null/fixed_network.h"
+#include "platform/parse/parse_cloud_store.h"
 #include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_kv_store.h"
@@ -30,6 +32,9 @@ GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log
 
 GameApp::~GameApp() {
   quit();
+  if (engine_) engine_->remove_update(&service_poll_);
+  cloud_.reset();
+  http_.reset();
   // The game holds the framework's pause switch and trackers: it goes first.
   game_.reset();
   framework_.reset();
@@ -87,6 +92,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.request_quit = [this] { request_quit(); };
   const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
   fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
+  make_cloud(settings, data_dir);
+  engine_->add_update(UpdateSlot::Services, &service_poll_);
   marks_.mark("network, settings");
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
   fw.ad_manager_init = [this] {
@@ -117,6 +124,27 @@ std::unique_ptr<Network> GameApp::make_network() const {
   if (options_.headless || options_.offline) return std::make_unique<FixedNetwork>(!options_.offline);
   if (!options_.record.empty()) return std::make_unique<FixedNetwork>(PosixNetwork().connected());
   return std::make_unique<PosixNetwork>();
+}
+
+void GameApp::make_cloud(const Settings& settings, const std::string& data_dir) {
+  const CloudBackend backend = options_.cloud.value_or(settings.cloud);
+  // The embedded store joins here once it is built; until then the game plays its offline stand-in.
+  if (backend != CloudBackend::Parse) return;
+  if (settings.parse_url.empty() || settings.parse_app_id.empty()) {
+    log_.warning("cloud: the Parse back end needs parse.url and parse.app_id in the settings file; no cloud store");
+    return;
+  }
+  http_ = std::make_unique<CurlHttp>();
+  ParseConfig config;
+  config.url = settings.parse_url;
+  config.app_id = settings.parse_app_id;
+  config.client_key = settings.parse_client_key;
+  cloud_ = std::make_unique<ParseCloudStore>(*http_, durable_files_, log_, config, data_dir);
+}
+
+void GameApp::ServicePoll::update(float, float) {
+  if (app_.http_) app_.http_->poll();
+  if (app_.cloud_) app_.cloud_->poll();
 }
 
 void GameApp::quit() {
