@@ -1,7 +1,7 @@
 // The Parse store's costs. Client side: reading a search reply of 20 and 2000 profiles next to a bare
 // nlohmann parse of the same bytes (the floor). Round trips (median and p99) of the versus search and
-// of a profile overwrite through the real HTTP client: against the server whose settings file
-// ZENTRIP_PARSE_SETTINGS names (deploy/backend/start prints it), else against a loopback stand-in.
+// of a profile overwrite through the real HTTP client, against a loopback stand-in and against the
+// server whose settings file ZENTRIP_PARSE_SETTINGS names (deploy/backend/start prints it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,10 +89,11 @@ struct Backend {
   std::string label;
 };
 
-Backend backend() {
+// The real server when asked for and named; else the stand-in.
+Backend backend(bool real) {
   Backend b;
   const char* path = std::getenv("ZENTRIP_PARSE_SETTINGS");
-  if (path && *path) {
+  if (real && path && *path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -104,6 +105,7 @@ Backend backend() {
       return b;
     }
   }
+  if (real) return b;
   b.stub = std::make_unique<testing::LoopbackServer>(stand_in);
   b.config = {b.stub->url("/parse"), "app", "key", 12.0};
   b.label = "loopback stand-in";
@@ -138,7 +140,11 @@ json record(int rank, int i) {
 
 void round_trip(benchmark::State& state, bool save) {
   const Log log;
-  Backend b = backend();
+  Backend b = backend(state.range(0) == 1);
+  if (b.label.empty()) {
+    state.SkipWithError("no server: ZENTRIP_PARSE_SETTINGS names no settings file of deploy/backend/start");
+    return;
+  }
   state.SetLabel(b.label);
   bench::BenchDir dir("zentrip_cloud_bench");
   PosixDurableFiles files;
@@ -195,8 +201,9 @@ void round_trip(benchmark::State& state, bool save) {
 
 void BM_VersusSearchRoundTrip(benchmark::State& state) { round_trip(state, false); }
 void BM_SaveRoundTrip(benchmark::State& state) { round_trip(state, true); }
-BENCHMARK(BM_VersusSearchRoundTrip)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveRoundTrip)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+// Arg 0: the loopback stand-in (the client's own share); 1: the server.
+BENCHMARK(BM_VersusSearchRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // What a frame pays in step 3 while N searches wait on a server that has not answered yet.
 void BM_PollWithSearchesInFlight(benchmark::State& state) {
