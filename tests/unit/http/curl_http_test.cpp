@@ -8,8 +8,8 @@
 #include <optional>
 #include <thread>
 
-#include "unit/http/loopback_server.h"
 #include "platform/curl/url_policy.h"
+#include "unit/http/loopback_server.h"
 
 namespace zentrip {
 namespace {
