@@ -16,6 +16,8 @@ BELOW = {
     "platform/null": {"engine", "platform"},
     "platform/posix": {"engine", "platform"},
     "platform/sqlite": {"engine", "platform"},
+    "platform/curl": {"engine", "platform"},
+    "platform/parse": {"engine", "platform"},
     "platform/sdl": {"engine", "platform"},
     "platform/desktop": {"engine", "platform"},
     "framework": {"engine", "platform"},
@@ -33,7 +35,9 @@ BELOW = {
 # Libraries that game-side code may use: they do no I/O of their own and hold no platform state.
 PURE_LIBRARIES = ("nlohmann/", "zlib.h", "openssl/", "uuid/uuid.h")
 # Folders that may include system and SDL headers: the back ends and the composition root.
-SYSTEM_ALLOWED = ("platform/null", "platform/posix", "platform/sqlite", "platform/sdl", "platform/desktop", "app")
+# platform/parse is not among them: it reaches the network only through platform/http.h.
+SYSTEM_ALLOWED = ("platform/null", "platform/posix", "platform/sqlite", "platform/curl", "platform/sdl",
+                  "platform/desktop", "app")
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s+<([^>]+)>")

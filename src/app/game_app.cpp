@@ -13,7 +13,9 @@
 #include "app/settings.h"
 #include "app/traced_cloud_store.h"
 #include "menus/opening_screen.h"
+#include "platform/curl/curl_http.h"
 #include "platform/null/fixed_network.h"
+#include "platform/parse/parse_cloud_store.h"
 #include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_cloud_store.h"
@@ -49,6 +51,9 @@ GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log
 
 GameApp::~GameApp() {
   quit();
+  if (engine_) engine_->remove_update(&service_poll_);
+  cloud_.reset();
+  http_.reset();
   // The game holds the framework's pause switch and trackers: it goes first.
   game_.reset();
   framework_.reset();
@@ -85,8 +90,6 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   }
   engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
-  cloud_ = make_cloud(data_dir);
-  engine_->add_update(UpdateSlot::Services, &cloud_pump_);
   marks_.mark("audio, engine");
   // The framework before the game: the game's ad side pauses through it and reports to its trackers.
   network_ = make_network();
@@ -108,6 +111,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.request_quit = [this] { request_quit(); };
   const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
   fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
+  make_cloud(settings, data_dir);
+  engine_->add_update(UpdateSlot::Services, &service_poll_);
   marks_.mark("network, settings");
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
   fw.ad_manager_init = [this] {
@@ -149,19 +154,35 @@ std::unique_ptr<Network> GameApp::make_network() const {
   return std::make_unique<PosixNetwork>();
 }
 
-std::unique_ptr<CloudStore> GameApp::make_cloud(const std::string& data_dir) {
-  SqliteCloudConfig config;
-  config.data_dir = data_dir;
-  // Update dates follow the frame's wall clock: the runner's simulated one in headless runs.
-  config.wall_ms = [this] { return engine_->clocks().wall_ms; };
-  config.seed_source = resources_.get();
-  std::error_code ec;
-  const std::string fixture = options_.fixture.empty() ? "" : options_.fixture + "/cloud.jsonl";
-  if (!fixture.empty() && std::filesystem::exists(fixture, ec)) config.fixture_path = fixture;
-  config.id_seed = options_.seed;
-  auto store = std::make_unique<SqliteCloudStore>(std::move(config), log_);
+void GameApp::make_cloud(const Settings& settings, const std::string& data_dir) {
+  const CloudBackend backend = options_.cloud.value_or(settings.cloud);
+  std::unique_ptr<CloudStore> store;
+  if (backend == CloudBackend::Parse) {
+    if (settings.parse_url.empty() || settings.parse_app_id.empty()) {
+      log_.warning("cloud: the Parse back end needs parse.url and parse.app_id in the settings file; no cloud store");
+      return;
+    }
+    http_ = std::make_unique<CurlHttp>();
+    ParseConfig config;
+    config.url = settings.parse_url;
+    config.app_id = settings.parse_app_id;
+    config.client_key = settings.parse_client_key;
+    store = std::make_unique<ParseCloudStore>(*http_, durable_files_, log_, config, data_dir);
+  } else {
+    SqliteCloudConfig config;
+    config.data_dir = data_dir;
+    // Update dates follow the frame's wall clock: the runner's simulated one in headless runs.
+    config.wall_ms = [this] { return engine_->clocks().wall_ms; };
+    config.seed_source = resources_.get();
+    std::error_code ec;
+    const std::string fixture = options_.fixture.empty() ? "" : options_.fixture + "/cloud.jsonl";
+    if (!fixture.empty() && std::filesystem::exists(fixture, ec)) config.fixture_path = fixture;
+    config.id_seed = options_.seed;
+    store = std::make_unique<SqliteCloudStore>(std::move(config), log_);
+  }
   // Every request is traced; a fixture may lay faults on numbered requests.
   std::vector<CloudFault> faults;
+  std::error_code ec;
   const std::string faults_file = options_.fixture.empty() ? "" : options_.fixture + "/cloud-faults.json";
   if (!faults_file.empty() && std::filesystem::exists(faults_file, ec)) {
     std::ifstream in(faults_file, std::ios::binary);
@@ -170,8 +191,13 @@ std::unique_ptr<CloudStore> GameApp::make_cloud(const std::string& data_dir) {
     std::string error;
     if (!parse_cloud_faults(text.str(), faults, error)) log_.warning("[cloud] " + error + ": no faults laid");
   }
-  return std::make_unique<TracedCloudStore>(std::move(store), engine_->trace(), std::move(faults),
-                                            [this] { return engine_->clocks().unscaled_time; });
+  cloud_ = std::make_unique<TracedCloudStore>(std::move(store), engine_->trace(), std::move(faults),
+                                              [this] { return engine_->clocks().unscaled_time; });
+}
+
+void GameApp::ServicePoll::update(float, float) {
+  if (app_.http_) app_.http_->poll();
+  if (app_.cloud_) app_.cloud_->poll();
 }
 
 void GameApp::quit() {

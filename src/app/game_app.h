@@ -13,7 +13,9 @@
 #include "framework/resources/package_resource_source.h"
 #include "game/game_context.h"
 #include "platform/cloud_store.h"
+#include "platform/http.h"
 #include "platform/null/null_backends.h"
+#include "platform/posix/durable_files_posix.h"
 #include "platform/posix/posix_files.h"
 #include "platform/sdl/sdl_start_marks.h"
 
@@ -24,6 +26,7 @@ class SdlAudio;
 namespace zentrip::app {
 
 class KillAtWriteStore;
+struct Settings;
 
 class GameApp {
  public:
@@ -60,8 +63,11 @@ class GameApp {
   SdlAudio* mixer() { return mixer_; }
   void route_haptics(Haptics* target) { haptics_.route_to(target); }
   Network& network() { return *network_; }
-  // The cloud object store (embedded by default), polled at frame step 3.
-  CloudStore& cloud() { return *cloud_; }
+  // The cloud object store the settings or --cloud chose (embedded by default), traced; nullptr only
+  // when the Parse back end was chosen without its address. Polled in frame step 3.
+  CloudStore* cloud() { return cloud_.get(); }
+  // The HTTP client, made only when a back end needs one; polled before the cloud store.
+  Http* http() { return http_.get(); }
   FrameworkBoot& framework() { return *framework_; }
   // Start-up steps on the steady clock, for the bench's breakdown (they never reach the trace).
   StartMarks& start_marks() { return marks_; }
@@ -69,12 +75,13 @@ class GameApp {
  private:
   void apply_anchors();
   std::unique_ptr<Network> make_network() const;
-  std::unique_ptr<CloudStore> make_cloud(const std::string& data_dir);
+  void make_cloud(const Settings& settings, const std::string& data_dir);
 
-  class CloudPump final : public Behaviour {
+  // Frame step 3: the HTTP transfers move on, then the cloud store hands over what completed.
+  class ServicePoll final : public Behaviour {
    public:
-    explicit CloudPump(GameApp& app) : app_(app) {}
-    void update(float, float) override { app_.cloud_->poll(); }
+    explicit ServicePoll(GameApp& app) : app_(app) {}
+    void update(float, float) override;
 
    private:
     GameApp& app_;
@@ -100,8 +107,11 @@ class GameApp {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameContext> game_;
   std::unique_ptr<Network> network_;
+  PosixDurableFiles durable_files_;
+  // The store sends through the client: it goes first.
+  std::unique_ptr<Http> http_;
   std::unique_ptr<CloudStore> cloud_;
-  CloudPump cloud_pump_{*this};
+  ServicePoll service_poll_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
   bool quit_requested_ = false;
   bool quit_done_ = false;

@@ -25,7 +25,7 @@ std::string usage() {
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
          "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
          "[--package FILE]\n"
-         "               [--dump-frame FRAME:FILE] [--offline]\n"
+         "               [--dump-frame FRAME:FILE] [--offline] [--cloud embedded|parse]\n"
          "test fixtures (headless): [--kill-at-write KEY[#N]] ends the run (status " +
          std::to_string(KillAtWriteStore::kExitStatus) +
          ") just before the N-th write\n"
@@ -106,6 +106,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.fixture = s;
     } else if (a == "--config") {
       o.config = s;
+    } else if (a == "--cloud") {
+      o.cloud = parse_cloud_backend(s);
+      if (!o.cloud) return bad(a, s);
     } else if (a == "--package") {
       o.package = s;
     } else if (a == "--lang") {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cloud_backend.h"
 #include "app/kill_at_write_store.h"
 #include "engine/geometry.h"
 #include "platform/platform_kind.h"
@@ -29,6 +30,7 @@ struct Options {
   std::string data_dir;
   std::string fixture;
   std::string config;
+  std::optional<CloudBackend> cloud;  // else the settings file's choice
   std::string package;
   SizeI screen{1280, 720};
   bool screen_given = false;

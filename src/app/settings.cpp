@@ -58,6 +58,23 @@ Settings load_settings(const std::string& path, const Log& log) {
       log.warning("settings: analytics is not an object; it keeps its built-in values");
     }
   }
+  if (const auto c = doc.find("cloud"); c != doc.end()) {
+    const auto backend = c->is_string() ? parse_cloud_backend(c->get<std::string>()) : std::nullopt;
+    if (backend) {
+      s.cloud = *backend;
+    } else {
+      log.warning("settings: cloud is not \"embedded\" or \"parse\"; the embedded store is used");
+    }
+  }
+  if (const auto p = doc.find("parse"); p != doc.end()) {
+    if (p->is_object()) {
+      s.parse_url = text_member(*p, "url", "parse", log);
+      s.parse_app_id = text_member(*p, "app_id", "parse", log);
+      s.parse_client_key = text_member(*p, "client_key", "parse", log);
+    } else {
+      log.warning("settings: parse is not an object; it keeps its built-in values");
+    }
+  }
   return s;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/cloud_backend.h"
 #include "engine/log.h"
 
 namespace zentrip::app {
@@ -13,6 +14,12 @@ struct Settings {
   // The analytics service's real ids; the package carries placeholders only.
   std::string analytics_app_id;
   std::string analytics_channel_id;
+  // "cloud": "embedded" | "parse"; the Parse Server's address and keys under "parse". The keys are
+  // never logged.
+  CloudBackend cloud = CloudBackend::Embedded;
+  std::string parse_url;
+  std::string parse_app_id;
+  std::string parse_client_key;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

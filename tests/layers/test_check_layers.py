@@ -26,6 +26,8 @@ class LayerCheck(unittest.TestCase):
             "platform/sdl/d.cpp": '#include "framework/core/result.h"\n#include <SDL.h>\n',
             "collection/e.cpp": "#include <SDL.h>\n#include <unistd.h>\n#include <vector>\n#include <nlohmann/json.hpp>\n",
             "gizmo/f.cpp": "",
+            # the cloud store reaches the network only through the HTTP interface, never another back end
+            "platform/parse/g.cpp": '#include "platform/http.h"\n#include "platform/curl/curl_http.h"\n',
         }
         with tempfile.TemporaryDirectory() as tmp:
             for name, text in files.items():
@@ -37,7 +39,7 @@ class LayerCheck(unittest.TestCase):
         found = sorted(line.split(":")[0] + ":" + line.split(":")[1] for line in result.stdout.splitlines()
                        if not line.endswith("layer order"))
         self.assertEqual(found, ["src/collection/e.cpp:1", "src/collection/e.cpp:2", "src/engine/c.cpp:1",
-                                 "src/platform/sdl/d.cpp:1", "src/round/a.cpp:1", "src/state/b.h:1"])
+                                 "src/platform/parse/g.cpp:2", "src/platform/sdl/d.cpp:1", "src/round/a.cpp:1", "src/state/b.h:1"])
         self.assertIn("src/gizmo/: a folder with no place in the layer order", result.stdout)
 
 

@@ -21,7 +21,7 @@ CloudFindResult everything(Session& session) {
   q.limit = 2000;
   CloudFindResult out;
   bool done = false;
-  session.app().cloud().find(q, [&](const CloudFindResult& r) {
+  session.app().cloud()->find(q, [&](const CloudFindResult& r) {
     out = r;
     done = true;
   });
@@ -74,7 +74,7 @@ TEST(CloudFixture, SavesAreStampedWithTheFramesWallClock) {
   ASSERT_EQ(session.prepare(error), 0) << error;
   session.app().frame(1.0f / 120.0f, 1'234'000);
   bool saved = false;
-  session.app().cloud().save("MainData", "", {{"rank", 3}}, [&](const CloudSaveResult& r) { saved = r.ok; });
+  session.app().cloud()->save("MainData", "", {{"rank", 3}}, [&](const CloudSaveResult& r) { saved = r.ok; });
   const CloudFindResult r = everything(session);
   EXPECT_TRUE(saved);
   ASSERT_EQ(r.objects.size(), 1u);

@@ -40,16 +40,54 @@ TEST_P(SettingsFile, ReadsWhatItCanAndLogsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFile,
-    ::testing::Values(SettingsCase{"missing", nullptr, "", "", false},
-                      SettingsCase{"both_ids", R"({"analytics": {"app_id": "real-a", "channel_id": "real-c"}})",
-                                   "real-a", "real-c", false},
-                      SettingsCase{"other_sections_only", R"({"cloud": {"backend": "parse"}})", "", "", false},
-                      SettingsCase{"broken_json", R"({"analytics": {"app_id": "real-a")", "", "", true},
-                      SettingsCase{"not_an_object", R"(["real-a"])", "", "", true},
-                      SettingsCase{"analytics_not_an_object", R"({"analytics": "real-a"})", "", "", true},
-                      SettingsCase{"id_not_text", R"({"analytics": {"app_id": 7, "channel_id": "real-c"}})", "",
-                                   "real-c", true}),
+    ::testing::Values(
+        SettingsCase{"missing", nullptr, "", "", false},
+        SettingsCase{"both_ids", R"({"analytics": {"app_id": "real-a", "channel_id": "real-c"}})", "real-a", "real-c",
+                     false},
+        SettingsCase{"other_sections_only", R"({"cloud": "parse", "parse": {"url": "x"}})", "", "", false},
+        SettingsCase{"broken_json", R"({"analytics": {"app_id": "real-a")", "", "", true},
+        SettingsCase{"not_an_object", R"(["real-a"])", "", "", true},
+        SettingsCase{"analytics_not_an_object", R"({"analytics": "real-a"})", "", "", true},
+        SettingsCase{"id_not_text", R"({"analytics": {"app_id": 7, "channel_id": "real-c"}})", "", "real-c", true}),
     [](const ::testing::TestParamInfo<SettingsCase>& i) { return std::string(i.param.name); });
+
+// The back end start script's file selects the Parse store; anything odd leaves the embedded one.
+TEST(SettingsFile, ChoosesTheCloudBackEndAndNeverLogsItsKeys) {
+  struct Case {
+    const char* text;
+    CloudBackend cloud;
+    const char* url;
+    const char* client_key;
+    bool warns;
+  };
+  const Case cases[] = {
+      {R"({"cloud": "parse", "parse": {"url": "http://127.0.0.1:5/parse", "app_id": "real-app",
+           "client_key": "real-key"}})",
+       CloudBackend::Parse, "http://127.0.0.1:5/parse", "real-key", false},
+      {R"({"cloud": "embedded", "parse": {"url": "u"}})", CloudBackend::Embedded, "u", "", false},
+      {R"({})", CloudBackend::Embedded, "", "", false},
+      {R"({"cloud": "Parse"})", CloudBackend::Embedded, "", "", true},
+      {R"({"cloud": {"backend": "parse"}})", CloudBackend::Embedded, "", "", true},
+      {R"({"cloud": "parse", "parse": ["real-key"]})", CloudBackend::Parse, "", "", true},
+      {R"({"cloud": "parse", "parse": {"url": "u", "client_key": 12}})", CloudBackend::Parse, "u", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kvtest::ScratchDir dir;
+    const std::string path = dir.path() + "/settings.json";
+    std::ofstream(path) << c.text;
+    std::vector<std::string> warnings;
+    Log log([&](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) warnings.emplace_back(text);
+    });
+    const Settings s = load_settings(path, log);
+    EXPECT_EQ(s.cloud, c.cloud);
+    EXPECT_EQ(s.parse_url, c.url);
+    EXPECT_EQ(s.parse_client_key, c.client_key);
+    EXPECT_EQ(!warnings.empty(), c.warns);
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("real-"), std::string::npos) << w;
+  }
+}
 
 TEST(SettingsPath, HeadlessRunsReadOnlyAGivenFile) {
   EXPECT_EQ(settings_path("", true), "");
