@@ -6,6 +6,8 @@ namespace zentrip::app {
 namespace {
 // Past the frame the request was made in: any later frame's clock is beyond it.
 constexpr double kLater = 1e-9;
+// Ids of saves the faults refused, apart from the store's own.
+constexpr CloudStore::Id kRefusedIds = CloudStore::Id{1} << 62;
 }  // namespace
 
 bool parse_cloud_faults(const std::string& text, std::vector<CloudFault>& out, std::string& error) {
@@ -95,11 +97,19 @@ CloudStore::Id TracedCloudStore::save(const std::string& class_name, const std::
   const int n = ++count_;
   const double sent = now_();
   emit("save", n, "send", 0, "");
+  // A save that is to fail never reaches the store: nothing is written, as when the backend is down.
+  if (const CloudFault* f = fault_for(n); f && (!f->error.empty() || f->malformed || f->oversized)) {
+    const CloudSaveResult r{false, !f->error.empty() ? f->error : "malformed reply", {}};
+    hold(n, sent, [this, n, r, done = std::move(done)] {
+      emit("save", n, "error", 0, r.error);
+      done(r);
+    });
+    const Id id = kRefusedIds + static_cast<Id>(n);
+    numbers_[id] = n;
+    return id;
+  }
   auto wrapped = [this, n, sent, done = std::move(done)](const CloudSaveResult& got) {
-    CloudSaveResult r = got;
-    if (const CloudFault* f = fault_for(n); f && (!f->error.empty() || f->malformed || f->oversized)) {
-      r = {false, !f->error.empty() ? f->error : "malformed reply", {}};
-    }
+    const CloudSaveResult r = got;
     hold(n, sent, [this, n, r, done] {
       emit("save", n, r.ok ? "reply" : "error", 0, r.error);
       done(r);
@@ -115,7 +125,7 @@ void TracedCloudStore::cancel(Id id) {
   if (it == numbers_.end()) return;
   const int n = it->second;
   numbers_.erase(it);
-  inner_->cancel(id);
+  if (id < kRefusedIds) inner_->cancel(id);
   held_.erase(n);
   emit("find", n, "timeout", 0, "");
 }

@@ -158,6 +158,7 @@ void VersusNet::versus_reply(uint64_t search, const CloudFindResult& r) {
       l_.main->set_mode(state::kModeVersus);
       l_.engine->trace().emit(TraceEvent("call")
                                   .add("op", "net.matti")
+                                  .add("tname", tname)
                                   .add("trank", trank)
                                   .add("tdata2", tdata2)
                                   .add("tjiki", tjiki)
