@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "app/autoplay.h"
 #include "app/bench_stats.h"
 #include "app/script_runner.h"
 #include "app/session.h"
+#include "engine/scene_graph.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_haptics.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -20,6 +22,16 @@ namespace {
 int64_t wall_clock_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries).
+std::string every_label_text(const SceneGraph& scene) {
+  std::string text;
+  scene.walk(scene.root(), [&](Handle, const SceneObject& o) {
+    if (o.label) text += o.label->text;
+    return true;
+  });
+  return text;
 }
 }  // namespace
 
@@ -138,6 +150,11 @@ int run_desktop(Session& session) {
       // Probing the sound device and the controllers takes a while: the player sees the first frame first.
       app.audio().open_device();
       video.start_controllers();
+      // The fallback faces the game's own text needs (its results and records are in CJK) open now,
+      // not as a 3 MB step in the middle of play. What the back end logs is not game state.
+      engine.trace().set_muted(true);
+      video.open_faces_for(every_label_text(engine.scene()));
+      engine.trace().set_muted(false);
     }
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();

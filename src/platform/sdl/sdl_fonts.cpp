@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/sdl/sdl_utf8.h"
+
 namespace zentrip {
 namespace {
 
@@ -164,7 +166,10 @@ TTF_Font* SdlFonts::font(int face, int size_px, int outline_px) {
 bool SdlFonts::provides(int face, char32_t cp, int size_px) {
   const uint64_t key = glyph_key(face, cp);
   if (auto it = face_has_glyph_.find(key); it != face_has_glyph_.end()) return it->second;
-  TTF_Font* f = font(face, size_px);
+  // Coverage does not depend on the size: a face already open is asked as it is, since a resize would
+  // drop its glyph cache.
+  const bool open = face >= 0 && face < face_count() && faces_[static_cast<std::size_t>(face)].font;
+  TTF_Font* f = open ? faces_[static_cast<std::size_t>(face)].font.get() : font(face, size_px);
   const bool has = f != nullptr && TTF_GlyphIsProvided32(f, cp) != 0;
   face_has_glyph_.emplace(key, has);
   return has;
@@ -179,6 +184,11 @@ int SdlFonts::first_face_providing(char32_t cp, int size_px) {
   first_face_.emplace(cp, found);
   if (found < 0) report_missing(cp);
   return found;
+}
+
+void SdlFonts::open_faces_for(std::string_view utf8) {
+  constexpr int kSizePx = 16;  // the size a face not yet open is opened at; the next use sets its own
+  for (const char32_t cp : decode_utf8(utf8)) first_face_providing(cp, kSizePx);
 }
 
 void SdlFonts::report_missing(char32_t cp) {
