@@ -157,5 +157,20 @@ TEST(NotoChain, EveryScriptFindsAFaceWithItsGlyphsLazily) {
   }
 }
 
+TEST(NotoChain, FacesOpenAheadOfTextAndAnOpenFaceKeepsItsSize) {
+  sdl_test::LogLines log;
+  SdlFonts fonts(log.log);
+  TTF_Font* primary = fonts.font(0, 30);
+  ASSERT_NE(primary, nullptr);
+  const int height = TTF_FontHeight(primary);
+  fonts.open_faces_for("Best 最高分 لعبة");
+  // Noto Sans, then Math, Symbols2 and CJK on the way to the Han letters, then Arabic.
+  EXPECT_EQ(fonts.opened_count(), 5);
+  EXPECT_EQ(TTF_FontHeight(primary), height) << "a coverage check resized the primary face";
+  const auto lines = layout_text(runs({TextRun{"最高分 لعبة", 20, {}, false}}), fonts);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(fonts.opened_count(), 5) << "the text needed a face that was not opened ahead";
+}
+
 }  // namespace
 }  // namespace zentrip
