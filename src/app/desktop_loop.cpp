@@ -1,5 +1,7 @@
 // The desktop loop: a real window, measured frame times, keyboard, mouse and controller; optional
 // recording of a replay and the same trace as the headless runner.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -82,6 +84,7 @@ int run_desktop(Session& session) {
   DrawList frame_list;
   FrameCosts costs;
   constexpr double kMemoryReportSeconds = 10.0;
+  constexpr uint64_t kTrimEveryFrames = 600;  // 10 s at 60 Hz; well under a millisecond each
   double next_memory_report = kMemoryReportSeconds;
   auto last = std::chrono::steady_clock::now();
   const auto start_wall = wall_clock_ms();
@@ -158,6 +161,11 @@ int run_desktop(Session& session) {
     }
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();
+    if (f % kTrimEveryFrames == 0) {
+      // The painter's caches churn through textures of every size; the pages their freed blocks leave
+      // inside the heap go back to the system, or the heap only ever grows by its fragmentation.
+      malloc_trim(0);
+    }
     dump_frames(o.frame_dumps, f, frame_list);
     const bool out_of_time = (o.frames && f >= *o.frames) || (o.seconds && engine.clocks().unscaled_time >= *o.seconds);
     if (!o.bench && !config.vsync && engine.target_frame_rate() > 0) {
