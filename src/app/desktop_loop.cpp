@@ -84,7 +84,7 @@ int run_desktop(Session& session) {
   DrawList frame_list;
   FrameCosts costs;
   constexpr double kMemoryReportSeconds = 10.0;
-  constexpr uint64_t kTrimEveryFrames = 600;  // 10 s at 60 Hz; well under a millisecond each
+  constexpr uint64_t kTrimEveryFrames = 120;  // 2 s at 60 Hz; 34 us each (median)
   double next_memory_report = kMemoryReportSeconds;
   auto last = std::chrono::steady_clock::now();
   const auto start_wall = wall_clock_ms();
