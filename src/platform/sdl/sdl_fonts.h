@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,8 +64,11 @@ class SdlFonts : public GlyphCoverage {
   bool find_with_fontconfig(Face& face);
   void report_missing(char32_t cp);
 
+  struct Fontconfig;
+
   const Log& log_;
   bool ttf_ready_ = false;
+  std::unique_ptr<Fontconfig> fontconfig_;  // opened on the first family not at its Debian path
   FcConfig* config_ = nullptr;
   std::vector<Face> faces_;
   int opened_ = 0;

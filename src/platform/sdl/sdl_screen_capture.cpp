@@ -54,7 +54,7 @@ FileOutcome SdlImageFiles::write_jpeg(const RgbaImage& image, const std::string&
   if (!image.well_formed()) return FileOutcome::failure("the image has no pixels or the wrong number of them");
   std::string why;
   const std::optional<std::vector<uint8_t>> jpeg =
-      encode_jpeg(image.pixels.data(), image.size.w, image.size.h, kJpegQuality, why);
+      jpeg_.encode(image.pixels.data(), image.size.w, image.size.h, kJpegQuality, why);
   if (!jpeg) return FileOutcome::failure(why);
   const std::string temp = path + std::string(DurableFiles::kTempSuffix);
   SDL_RWops* file = SDL_RWFromFile(temp.c_str(), "wb");

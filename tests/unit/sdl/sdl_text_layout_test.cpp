@@ -172,5 +172,13 @@ TEST(NotoChain, FacesOpenAheadOfTextAndAnOpenFaceKeepsItsSize) {
   EXPECT_EQ(fonts.opened_count(), 5) << "the text needed a face that was not opened ahead";
 }
 
+TEST(NotoChain, AFamilyNotAtADebianPathIsFoundThroughFontconfig) {
+  sdl_test::LogLines log;
+  SdlFonts fonts(log.log, {"sans-serif"});
+  ASSERT_NE(fonts.font(0, 20), nullptr) << "fontconfig, opened on first need, found no face";
+  EXPECT_EQ(fonts.first_face_providing(U'A', 20), 0);
+  EXPECT_EQ(log.count_containing("fontconfig is not available"), 0);
+}
+
 }  // namespace
 }  // namespace zentrip
