@@ -89,6 +89,7 @@ class SceneGraph {
   std::size_t live_count() const { return live_; }
 
  private:
+  static constexpr std::size_t kStartingRoom = 1024;
   struct Slot {
     uint32_t generation = 1;
     bool used = false;

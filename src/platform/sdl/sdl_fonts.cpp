@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/sdl/sdl_library.h"
+#include "platform/sdl/sdl_utf8.h"
+
 namespace zentrip {
 namespace {
 
@@ -37,6 +40,30 @@ constexpr KnownFile kDebianFiles[] = {
 
 }  // namespace
 
+// The fontconfig calls the chain makes, bound when a family is first not at its Debian path.
+struct SdlFonts::Fontconfig {
+  SdlLibrary library;
+  decltype(&FcInitLoadConfigAndFonts) init_load_config_and_fonts = nullptr;
+  decltype(&FcConfigDestroy) config_destroy = nullptr;
+  decltype(&FcNameParse) name_parse = nullptr;
+  decltype(&FcConfigSubstitute) config_substitute = nullptr;
+  decltype(&FcDefaultSubstitute) default_substitute = nullptr;
+  decltype(&FcFontMatch) font_match = nullptr;
+  decltype(&FcPatternDestroy) pattern_destroy = nullptr;
+  decltype(&FcPatternGetString) pattern_get_string = nullptr;
+  decltype(&FcPatternGetInteger) pattern_get_integer = nullptr;
+
+  bool load() {
+    return library.open("libfontconfig.so.1") && library.bind(init_load_config_and_fonts, "FcInitLoadConfigAndFonts") &&
+           library.bind(config_destroy, "FcConfigDestroy") && library.bind(name_parse, "FcNameParse") &&
+           library.bind(config_substitute, "FcConfigSubstitute") &&
+           library.bind(default_substitute, "FcDefaultSubstitute") && library.bind(font_match, "FcFontMatch") &&
+           library.bind(pattern_destroy, "FcPatternDestroy") &&
+           library.bind(pattern_get_string, "FcPatternGetString") &&
+           library.bind(pattern_get_integer, "FcPatternGetInteger");
+  }
+};
+
 std::vector<std::string> default_font_families() {
   // Math and Symbols2 before CJK: they have the arrows, minus sign and triangles the layouts use, which
   // the primary lacks, at a thirtieth of the CJK face's size (all three in fonts-noto-core).
@@ -56,7 +83,7 @@ SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log
 
 SdlFonts::~SdlFonts() {
   for (Face& f : faces_) f.font.reset();
-  if (config_ != nullptr) FcConfigDestroy(config_);
+  if (config_ != nullptr) fontconfig_->config_destroy(config_);
   if (ttf_ready_) TTF_Quit();
 }
 
@@ -65,29 +92,37 @@ int SdlFonts::resolved_count() const {
 }
 
 bool SdlFonts::find_with_fontconfig(Face& face) {
-  // Loading the configuration scans fontconfig's cache (a few ms): done once, on the first text.
-  if (config_ == nullptr) {
+  // Loading the configuration scans fontconfig's cache (a few ms): done once, on the first family that
+  // is not at its Debian path.
+  if (!fontconfig_) {
     if (marks_ != nullptr) marks_->mark("text: before fontconfig");
-    config_ = FcInitLoadConfigAndFonts();
+    fontconfig_ = std::make_unique<Fontconfig>();
+    if (fontconfig_->load()) {
+      config_ = fontconfig_->init_load_config_and_fonts();
+    } else {
+      log_.warning("text: fontconfig is not available (" + fontconfig_->library.error() +
+                   "): only fonts at their Debian paths are used");
+    }
     if (marks_ != nullptr) marks_->mark("text: fontconfig loaded");
   }
   if (config_ == nullptr) return false;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.family.c_str()));
+  const Fontconfig& fc = *fontconfig_;
+  FcPattern* pattern = fc.name_parse(reinterpret_cast<const FcChar8*>(face.family.c_str()));
   if (pattern == nullptr) return false;
-  FcConfigSubstitute(config_, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  fc.config_substitute(config_, pattern, FcMatchPattern);
+  fc.default_substitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config_, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = fc.font_match(config_, pattern, &result);
+  fc.pattern_destroy(pattern);
   if (match == nullptr) return false;
   FcChar8* file = nullptr;
   int index = 0;
-  const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+  const bool found = fc.pattern_get_string(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
   if (found) {
     face.file = reinterpret_cast<const char*>(file);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
+    if (fc.pattern_get_integer(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
   }
-  FcPatternDestroy(match);
+  fc.pattern_destroy(match);
   if (marks_ != nullptr) marks_->mark("text: matched " + face.family);
   return found;
 }
@@ -164,7 +199,10 @@ TTF_Font* SdlFonts::font(int face, int size_px, int outline_px) {
 bool SdlFonts::provides(int face, char32_t cp, int size_px) {
   const uint64_t key = glyph_key(face, cp);
   if (auto it = face_has_glyph_.find(key); it != face_has_glyph_.end()) return it->second;
-  TTF_Font* f = font(face, size_px);
+  // Coverage does not depend on the size: a face already open is asked as it is, since a resize would
+  // drop its glyph cache.
+  const bool open = face >= 0 && face < face_count() && faces_[static_cast<std::size_t>(face)].font;
+  TTF_Font* f = open ? faces_[static_cast<std::size_t>(face)].font.get() : font(face, size_px);
   const bool has = f != nullptr && TTF_GlyphIsProvided32(f, cp) != 0;
   face_has_glyph_.emplace(key, has);
   return has;
@@ -179,6 +217,11 @@ int SdlFonts::first_face_providing(char32_t cp, int size_px) {
   first_face_.emplace(cp, found);
   if (found < 0) report_missing(cp);
   return found;
+}
+
+void SdlFonts::open_faces_for(std::string_view utf8) {
+  constexpr int kSizePx = 16;  // the size a face not yet open is opened at; the next use sets its own
+  for (const char32_t cp : decode_utf8(utf8)) first_face_providing(cp, kSizePx);
 }
 
 void SdlFonts::report_missing(char32_t cp) {

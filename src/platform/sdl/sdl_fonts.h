@@ -6,7 +6,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,6 +36,10 @@ class SdlFonts : public GlyphCoverage {
   // The first face that has a glyph for `cp`, resolving fallbacks only as far as needed; -1 if none.
   int first_face_providing(char32_t cp, int size_px) override;
   bool provides(int face, char32_t cp, int size_px) override;
+  // Resolves and opens, ahead of need, every face the characters of `utf8` fall back to. Opening a
+  // face allocates most of what it will hold (the CJK face about 3 MB): done while the game idles, it
+  // is not a step in memory the first time a panel shows such text.
+  void open_faces_for(std::string_view utf8);
   int face_count() const { return static_cast<int>(faces_.size()); }
   // How many faces have been looked up in fontconfig so far (fallbacks are looked up lazily).
   int resolved_count() const;
@@ -58,8 +64,11 @@ class SdlFonts : public GlyphCoverage {
   bool find_with_fontconfig(Face& face);
   void report_missing(char32_t cp);
 
+  struct Fontconfig;
+
   const Log& log_;
   bool ttf_ready_ = false;
+  std::unique_ptr<Fontconfig> fontconfig_;  // opened on the first family not at its Debian path
   FcConfig* config_ = nullptr;
   std::vector<Face> faces_;
   int opened_ = 0;

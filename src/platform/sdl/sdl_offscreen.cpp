@@ -2,7 +2,7 @@
 // recreated only when the output size changes so textures and text stay cached between shots.
 #include "platform/sdl/sdl_offscreen.h"
 
-#include <SDL2/SDL_image.h>
+#include "platform/sdl/sdl_image_codecs.h"
 
 namespace zentrip {
 namespace {
@@ -46,8 +46,9 @@ SDL_Surface* SdlOffscreen::render(const DrawList& frame) {
 bool SdlOffscreen::save_png(const DrawList& frame, const std::string& path) {
   SDL_Surface* surface = render(frame);
   if (surface == nullptr) return false;
-  if (IMG_SavePNG(surface, path.c_str()) != 0) {
-    log_.error("video: cannot write " + path + ": " + IMG_GetError());
+  std::string why;
+  if (!write_png(surface, path, why)) {
+    log_.error("video: cannot write " + path + ": " + why);
     return false;
   }
   return true;

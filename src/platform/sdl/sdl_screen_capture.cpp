@@ -2,14 +2,13 @@
 // sibling first and is renamed over the target, so a share never picks up a half-written image.
 #include "platform/sdl/sdl_screen_capture.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_image_codecs.h"
 
 namespace zentrip {
 
@@ -53,14 +52,16 @@ FileOutcome SdlImageFiles::make_directories(const std::string& dir) {
 
 FileOutcome SdlImageFiles::write_jpeg(const RgbaImage& image, const std::string& path) {
   if (!image.well_formed()) return FileOutcome::failure("the image has no pixels or the wrong number of them");
-  // SDL only reads the pixels; the cast drops the const its interface lacks.
-  const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.size.w,
-                                                              image.size.h, 32, image.size.w * 4,
-                                                              SDL_PIXELFORMAT_RGBA32));
-  if (!surface) return FileOutcome::failure(std::string("no surface: ") + SDL_GetError());
+  std::string why;
+  const std::optional<std::vector<uint8_t>> jpeg =
+      jpeg_.encode(image.pixels.data(), image.size.w, image.size.h, kJpegQuality, why);
+  if (!jpeg) return FileOutcome::failure(why);
   const std::string temp = path + std::string(DurableFiles::kTempSuffix);
-  if (IMG_SaveJPG(surface.get(), temp.c_str(), kJpegQuality) != 0) {
-    const std::string why = IMG_GetError();
+  SDL_RWops* file = SDL_RWFromFile(temp.c_str(), "wb");
+  if (file == nullptr) return FileOutcome::failure(SDL_GetError());
+  const bool whole = SDL_RWwrite(file, jpeg->data(), 1, jpeg->size()) == jpeg->size();
+  if (SDL_RWclose(file) != 0 || !whole) {
+    why = SDL_GetError();
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
     return FileOutcome::failure(why);

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "platform/screen_capture.h"
+#include "platform/sdl/sdl_image_codecs.h"
 #include "platform/sdl/sdl_offscreen.h"
 
 namespace zentrip {
@@ -40,6 +41,7 @@ class SdlImageFiles final : public ImageFiles {
 
  private:
   const Log& log_;
+  JpegEncoder jpeg_;
 };
 
 }  // namespace zentrip

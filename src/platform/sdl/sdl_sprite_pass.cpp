@@ -1,10 +1,8 @@
 // Sprites, fills and clips on one renderer: each command maps onto one or two SDL render calls;
-// textures load lazily through SDL_image in the renderer's own first format. An unrotated sprite is
+// textures load lazily, decoded straight into the renderer's own first format where they can be. An unrotated sprite is
 // drawn 1:1 from a copy stretched once to its whole-pixel size: a scaled blit per frame costs several
 // times a plain one on the software renderer.
 #include "platform/sdl/sdl_sprite_pass.h"
-
-#include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <variant>
 
 #include "engine/pixel_scale.h"
+#include "platform/sdl/sdl_image_codecs.h"
 
 namespace zentrip {
 namespace {
@@ -72,14 +71,14 @@ SdlSpritePass::Art SdlSpritePass::load(const std::string& path) {
     log_.warning("video: texture '" + path + "' is too large");
     return {};
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SurfacePtr surface(rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr);
+  std::string why;
+  SurfacePtr surface = decode_png(*bytes, why);
   if (!surface) {
-    log_.warning("video: cannot decode texture '" + path + "': " + IMG_GetError());
+    log_.warning("video: cannot decode texture '" + path + "': " + why);
     return {};
   }
-  // In the renderer's own first format the software blitters take their fast paths (a PNG decodes
-  // as ABGR, which they blend pixel by pixel through the slow generic loop).
+  // In the renderer's own first format the software blitters take their fast paths (ABGR, say, they
+  // blend pixel by pixel through the slow generic loop). The software renderer's is the decoder's own.
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
       surface->format->format != info.texture_formats[0]) {

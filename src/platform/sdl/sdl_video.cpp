@@ -150,6 +150,10 @@ std::string SdlVideo::resident_report() const {
          " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0) + world;
 }
 
+void SdlVideo::open_faces_for(std::string_view utf8) {
+  if (fonts_) fonts_->open_faces_for(utf8);
+}
+
 std::string SdlVideo::renderer_name() const { return display_ ? display_->name : std::string("none"); }
 
 }  // namespace zentrip

@@ -1,6 +1,7 @@
 // Opening and closing the SQLite store: connection settings, the damage check, moving a damaged file
 // aside with its -wal and -shm, the in-memory fallback, and the checkpoints at close.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,11 @@ constexpr const char* kSelect = "SELECT type, ival, sval FROM entries WHERE key 
 constexpr const char* kUpsert =
     "INSERT INTO entries(key, type, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE SET "
     "type = excluded.type, ival = excluded.ival, sval = excluded.sval";
+
+bool empty_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
 }  // namespace
 
 SqliteKvStore::SqliteKvStore(std::string data_dir, const Log& log)
@@ -78,6 +84,15 @@ SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename
     why = describe(db_, code);
     return is_damage(code) ? Opened::Damaged : Opened::Unavailable;
   };
+  // A file that is still empty (made by make_private, or a first start) holds nothing a power cut could
+  // lose: its switch to WAL and the schema are written unsynced, with the rollback journal in memory. That
+  // saves a journal file and six syncs (about 1.5 ms of a first start); the first checkpoint syncs it all,
+  // and until then NORMAL would keep nothing from a power cut either.
+  const bool fresh = on_disk && empty_file(filename);
+  if (fresh) {
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+  }
   if (on_disk) {
     sqlite3_stmt* mode = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
@@ -90,7 +105,9 @@ SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename
     // NORMAL in WAL mode survives a killed process; only a power cut can lose the last commits.
     // Automatic checkpoints would stall a commit for milliseconds; maintain() does them instead (the
     // WAL hook set below replaces SQLite's own as well).
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_,
+                      fresh ? "PRAGMA wal_autocheckpoint=0" : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
   }
 
@@ -113,6 +130,10 @@ SqliteKvStore::Opened SqliteKvStore::open_connection(const std::string& filename
 
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failed(rc);
+  if (fresh) {
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+  }
   const std::pair<const char*, sqlite3_stmt**> statements[] = {{kSelect, &select_},
                                                                {kUpsert, &upsert_},
                                                                {"BEGIN IMMEDIATE", &begin_},

@@ -157,5 +157,28 @@ TEST(NotoChain, EveryScriptFindsAFaceWithItsGlyphsLazily) {
   }
 }
 
+TEST(NotoChain, FacesOpenAheadOfTextAndAnOpenFaceKeepsItsSize) {
+  sdl_test::LogLines log;
+  SdlFonts fonts(log.log);
+  TTF_Font* primary = fonts.font(0, 30);
+  ASSERT_NE(primary, nullptr);
+  const int height = TTF_FontHeight(primary);
+  fonts.open_faces_for("Best 最高分 لعبة");
+  // Noto Sans, then Math, Symbols2 and CJK on the way to the Han letters, then Arabic.
+  EXPECT_EQ(fonts.opened_count(), 5);
+  EXPECT_EQ(TTF_FontHeight(primary), height) << "a coverage check resized the primary face";
+  const auto lines = layout_text(runs({TextRun{"最高分 لعبة", 20, {}, false}}), fonts);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(fonts.opened_count(), 5) << "the text needed a face that was not opened ahead";
+}
+
+TEST(NotoChain, AFamilyNotAtADebianPathIsFoundThroughFontconfig) {
+  sdl_test::LogLines log;
+  SdlFonts fonts(log.log, {"sans-serif"});
+  ASSERT_NE(fonts.font(0, 20), nullptr) << "fontconfig, opened on first need, found no face";
+  EXPECT_EQ(fonts.first_face_providing(U'A', 20), 0);
+  EXPECT_EQ(log.count_containing("fontconfig is not available"), 0);
+}
+
 }  // namespace
 }  // namespace zentrip
