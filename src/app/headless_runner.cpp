@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/autoplay.h"
 #include "app/bench_stats.h"
@@ -53,7 +54,13 @@ int run_headless(Session& session) {
   DrawList frame_list;
   std::unique_ptr<SdlOffscreen> offscreen;
   const uint64_t budget = frame_budget(o, session.replay());
+  const auto paced_from = std::chrono::steady_clock::now();
   for (uint64_t f = 1; f <= budget; ++f) {
+    if (o.realtime) {
+      // A real server answers in real time: each frame waits for its own moment.
+      std::this_thread::sleep_until(
+          paced_from + std::chrono::duration<double>(static_cast<double>(f - 1) * static_cast<double>(o.dt)));
+    }
     InputSnapshot& in = engine.input();
     in.begin_frame();
     float dt = o.dt;

@@ -25,7 +25,7 @@ std::string usage() {
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
          "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
          "[--package FILE]\n"
-         "               [--dump-frame FRAME:FILE] [--offline] [--cloud embedded|parse]\n"
+         "               [--dump-frame FRAME:FILE] [--offline] [--realtime] [--cloud embedded|parse]\n"
          "test fixtures (headless): [--kill-at-write KEY[#N]] ends the run (status " +
          std::to_string(KillAtWriteStore::kExitStatus) +
          ") just before the N-th write\n"
@@ -65,6 +65,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (a == "--fullscreen") {
       o.fullscreen = true;
+      continue;
+    }
+    if (a == "--realtime") {
+      o.realtime = true;
       continue;
     }
     if (a == "--offline") {

@@ -48,7 +48,9 @@ struct Options {
   double bench_from = 0.0;  // frame costs count from this many seconds of play (a screen opened by a script)
   std::string renderer = "auto";
   bool fullscreen = false;
-  bool offline = false;                      // the device reports no network connection
+  bool offline = false;
+  bool realtime = false;  // headless frames paced at --dt of real time (runs against a real server) // the device
+                          // reports no network connection
   std::optional<KillAtWrite> kill_at_write;  // test fixture: headless only
   bool help = false;
 };

@@ -75,11 +75,11 @@ void CloudSave::create() {
 }
 
 void CloudSave::MySave() {
-  // This installation's own records only; the id then picks the current one among them.
+  // This installation's own records, by their owner; the id then picks the current one among them
+  // here (the backend keeps ids from other players, so it takes no query on them).
   CloudQuery own;
   own.class_name = kClass;
   own.own_only = true;
-  own.equal_to = std::pair{std::string("MyID"), nlohmann::json(record_.get_string("MyID"))};
   own.limit = 100;
   cloud_->find(own, [this](const CloudFindResult& r) {
     if (!r.ok) {
