@@ -1,5 +1,7 @@
 // The search: the versus rival and the 100-player field from the cloud store, their time-outs, the
 // shuffle of the field and the name board that counts it in.
+#include <algorithm>
+
 #include "ads/game_ad_manager.h"
 #include "engine/engine.h"
 #include "online/peer_values.h"
@@ -284,7 +286,9 @@ void VersusNet::hnamekaki() {
     const auto slot = static_cast<std::size_t>(hcount);
     const auto column = static_cast<std::size_t>((hcount - 1) / 20);
     gyogyo[column] += hname[slot] + "\n";
-    say(o_.columns[column], gyogyo[column]);
+    // Each column is twenty lines tall from its first name, so the names stand from the top down.
+    const auto lines = static_cast<std::size_t>(std::count(gyogyo[column].begin(), gyogyo[column].end(), '\n'));
+    say(o_.columns[column], gyogyo[column] + std::string(lines < 20 ? 20 - lines : 0, '\n'));
     const int x = l_.engine->gameplay_random().Range(1, 20);
     const float next = (x == 19 || before == 0) ? 0.8f : (x >= 16 ? 0.1f : 0.02f);
     l_.engine->delayed().invoke("net", "hnamekaki", next);
