@@ -148,7 +148,7 @@ void round_trip(benchmark::State& state, bool save) {
   state.SetLabel(b.label);
   bench::BenchDir dir("zentrip_cloud_bench");
   PosixDurableFiles files;
-  CurlHttp http;
+  CurlHttp http(log);
   ParseCloudStore store(http, files, log, b.config, dir.path());
   // Rivals to find, and this installation's own record to overwrite (the log-in happens here too).
   std::string own;
@@ -215,7 +215,7 @@ void BM_PollWithSearchesInFlight(benchmark::State& state) {
   });
   bench::BenchDir dir("zentrip_cloud_bench");
   PosixDurableFiles files;
-  CurlHttp http;
+  CurlHttp http(log);
   ParseCloudStore store(http, files, log, ParseConfig{silent.url("/parse"), "app", "key", 600.0}, dir.path());
   CloudQuery versus;
   versus.class_name = "MainData";

@@ -76,7 +76,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text goes through fontconfig by family: Noto Sans, its Arabic, Hebrew, Thai and Devanagari faces
 # (all in fonts-noto-core) and Noto Sans CJK SC, which the main menu already needs.
-# fontconfig and libjpeg are opened at run time (on first need), so the library scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, libfontconfig1, libjpeg62-turbo")
+# fontconfig, libjpeg and libcurl are opened at run time (on first need), so the library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, libfontconfig1, libjpeg62-turbo, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

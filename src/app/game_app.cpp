@@ -162,7 +162,7 @@ void GameApp::make_cloud(const Settings& settings, const std::string& data_dir) 
       log_.warning("cloud: the Parse back end needs parse.url and parse.app_id in the settings file; no cloud store");
       return;
     }
-    http_ = std::make_unique<CurlHttp>();
+    http_ = std::make_unique<CurlHttp>(log_);
     ParseConfig config;
     config.url = settings.parse_url;
     config.app_id = settings.parse_app_id;

@@ -19,48 +19,71 @@ struct LayoutError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw LayoutError(where + ": " + what); }
+// Where a value sits in its file ("game.json:/children/2/sprite/size"): a chain of keys on the stack,
+// turned into text only when an error names it, so a good layout builds no path strings.
+class Where {
+ public:
+  explicit Where(const std::string& root) : root_(&root) {}
+  Where(const Where& up, std::string_view key) : up_(&up), key_(key) {}
+  Where(const Where& up, std::size_t index) : up_(&up), index_(index), is_index_(true) {}
 
-float num(const json& j, const std::string& where) {
+  std::string text() const {
+    if (up_ == nullptr) return *root_;
+    return up_->text() + "/" + (is_index_ ? std::to_string(index_) : std::string(key_));
+  }
+
+ private:
+  const std::string* root_ = nullptr;
+  const Where* up_ = nullptr;
+  std::string_view key_;
+  std::size_t index_ = 0;
+  bool is_index_ = false;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw LayoutError(where + ": " + what); }
+[[noreturn]] void fail(const Where& where, const std::string& what) { fail(where.text(), what); }
+
+float num(const json& j, const Where& where) {
   if (!j.is_number()) fail(where, "expected a number");
   return j.get<float>();
 }
 
-Vec2 vec2(const json& j, const std::string& where) {
+Vec2 vec2(const json& j, const Where& where) {
   if (!j.is_array() || j.size() != 2) fail(where, "expected [x, y]");
-  return {num(j[0], where + "/0"), num(j[1], where + "/1")};
+  return {num(j[0], Where(where, std::size_t{0})), num(j[1], Where(where, std::size_t{1}))};
 }
 
-Vec3 vec3(const json& j, const std::string& where) {
+Vec3 vec3(const json& j, const Where& where) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) fail(where, "expected [x, y] or [x, y, z]");
-  return {num(j[0], where + "/0"), num(j[1], where + "/1"), j.size() == 3 ? num(j[2], where + "/2") : 0.0f};
+  return {num(j[0], Where(where, std::size_t{0})), num(j[1], Where(where, std::size_t{1})),
+          j.size() == 3 ? num(j[2], Where(where, std::size_t{2})) : 0.0f};
 }
 
-Color color(const json& j, const std::string& where) {
+Color color(const json& j, const Where& where) {
   Color c;
   if (!j.is_string() || !parse_hex_color(j.get<std::string>(), c)) fail(where, "expected \"#rrggbb\" or \"#rrggbbaa\"");
   return c;
 }
 
-std::string str(const json& j, const std::string& where) {
+std::string str(const json& j, const Where& where) {
   if (!j.is_string()) fail(where, "expected a string");
   return j.get<std::string>();
 }
 
-bool boolean(const json& j, const std::string& where) {
+bool boolean(const json& j, const Where& where) {
   if (!j.is_boolean()) fail(where, "expected true or false");
   return j.get<bool>();
 }
 
 template <class F>
-void fields(const json& j, const std::string& where, F&& each) {
+void fields(const json& j, const Where& where, F&& each) {
   if (!j.is_object()) fail(where, "expected an object");
-  for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value(), where + "/" + it.key());
+  for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value(), Where(where, it.key()));
 }
 
-Sprite read_sprite(const json& j, const std::string& where) {
+Sprite read_sprite(const json& j, const Where& where) {
   Sprite s;
-  fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+  fields(j, where, [&](const std::string& k, const json& v, const Where& w) {
     if (k == "texture")
       s.texture = str(v, w);
     else if (k == "size")
@@ -94,9 +117,9 @@ Sprite read_sprite(const json& j, const std::string& where) {
   return s;
 }
 
-Label read_label(const json& j, const std::string& where) {
+Label read_label(const json& j, const Where& where) {
   Label l;
-  fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+  fields(j, where, [&](const std::string& k, const json& v, const Where& w) {
     if (k == "text")
       l.text = str(v, w);
     else if (k == "word")
@@ -131,9 +154,9 @@ Label read_label(const json& j, const std::string& where) {
   return l;
 }
 
-Button read_button(const json& j, const std::string& where) {
+Button read_button(const json& j, const Where& where) {
   Button b;
-  fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+  fields(j, where, [&](const std::string& k, const json& v, const Where& w) {
     if (k == "size")
       b.size = vec2(v, w);
     else if (k == "down")
@@ -166,7 +189,7 @@ Button read_button(const json& j, const std::string& where) {
 }
 
 // Replaces every "${NAME}" in the template's strings by the instance's value; an unknown name fails.
-json substitute(const json& j, const json& vars, const std::string& where) {
+json substitute(const json& j, const json& vars, const Where& where) {
   if (j.is_string()) {
     const std::string& in = j.get_ref<const std::string&>();
     std::string out;
@@ -206,16 +229,16 @@ class Builder {
   Builder(SceneGraph& scene, ResourceSource& resources, const std::map<std::string, BehaviourMaker>& makers)
       : scene_(scene), resources_(resources), makers_(makers) {}
 
-  Handle node(const json& j, Handle parent, const std::string& where) {
+  Handle node(const json& j, Handle parent, const Where& where) {
     if (!j.is_object()) fail(where, "expected an object");
     if (j.contains("use")) return instance(j, parent, where);
     const auto name_it = j.find("name");
     if (name_it == j.end()) fail(where, "an object needs a \"name\"");
-    const Handle h = scene_.create(str(*name_it, where + "/name"), parent);
+    const Handle h = scene_.create(str(*name_it, Where(where, "name")), parent);
     created_.push_back(h);
     SceneObject& o = *scene_.get(h);
     const json* children = nullptr;
-    fields(j, where, [&](const std::string& k, const json& v, const std::string& w) {
+    fields(j, where, [&](const std::string& k, const json& v, const Where& w) {
       if (k == "name") return;
       if (k == "pos")
         o.local.position = vec3(v, w);
@@ -251,8 +274,7 @@ class Builder {
         o.blocker = InputBlocker{true, vec2(v, w)};
       else if (k == "behaviours") {
         if (!v.is_array()) fail(w, "expected a list of names");
-        for (std::size_t i = 0; i < v.size(); ++i)
-          behaviour_names_.push_back({h, str(v[i], w + "/" + std::to_string(i))});
+        for (std::size_t i = 0; i < v.size(); ++i) behaviour_names_.push_back({h, str(v[i], Where(w, i))});
       } else if (k == "children") {
         if (!v.is_array()) fail(w, "expected a list of objects");
         children = &v;
@@ -260,8 +282,8 @@ class Builder {
         fail(w, "unknown field");
     });
     if (children) {
-      for (std::size_t i = 0; i < children->size(); ++i)
-        node((*children)[i], h, where + "/children/" + std::to_string(i));
+      const Where in_children(where, "children");
+      for (std::size_t i = 0; i < children->size(); ++i) node((*children)[i], h, Where(in_children, i));
     }
     return h;
   }
@@ -293,19 +315,20 @@ class Builder {
  private:
   // {"use": TEMPLATE, "with": {NAME: TEXT}, ...}: the template's object with its "${NAME}"s filled in,
   // and the instance's own fields (its name, position, ...) in place of the template's.
-  Handle instance(const json& j, Handle parent, const std::string& where) {
-    const std::string resource = str(j["use"], where + "/use");
+  Handle instance(const json& j, Handle parent, const Where& where) {
+    const Where use(where, "use");
+    const std::string resource = str(j["use"], use);
     const json vars = j.contains("with") ? j["with"] : json::object();
-    if (!vars.is_object()) fail(where + "/with", "expected an object of texts");
-    json merged = substitute(template_of(resource, where + "/use"), vars, where + "/use");
-    if (!merged.is_object()) fail(where + "/use", resource + " is not an object");
+    if (!vars.is_object()) fail(Where(where, "with"), "expected an object of texts");
+    json merged = substitute(template_of(resource, use), vars, use);
+    if (!merged.is_object()) fail(use, resource + " is not an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it.key() != "use" && it.key() != "with") merged[it.key()] = it.value();
     }
     return node(merged, parent, where);
   }
 
-  const json& template_of(const std::string& resource, const std::string& where) {
+  const json& template_of(const std::string& resource, const Where& where) {
     if (const auto it = templates_.find(resource); it != templates_.end()) return it->second;
     const auto bytes = resources_.read(resource);
     if (!bytes) fail(where, "no such template \"" + resource + "\"");
@@ -333,7 +356,8 @@ Handle LayoutLoader::build_from_text(std::string_view json_text, std::string_vie
   Builder b(scene_, resources_, makers_);
   try {
     const json doc = json::parse(json_text);
-    const Handle h = b.node(doc, parent, std::string(name) + ":");
+    const std::string file = std::string(name) + ":";
+    const Handle h = b.node(doc, parent, Where(file));
     b.attach_behaviours(std::string(name));
     return h;
   } catch (const json::parse_error& e) {

@@ -88,6 +88,27 @@ def font_packages(source):
     return found
 
 
+def loaded_library_packages(source):
+    """The Debian package of each library the game opens through the dynamic loader ("libx.so.N" in
+    src/), which the package's library scan cannot see."""
+    sonames = set()
+    for path in glob.glob(os.path.join(source, "src/**/*.[ch]*"), recursive=True):
+        with open(path, encoding="utf-8") as f:
+            sonames.update(re.findall(r'"(lib[A-Za-z0-9_+-]+\.so\.\d+)"', f.read()))
+    check(sonames, "no library opened at run time found in src/")
+    cache = run([shutil.which("ldconfig") or "/sbin/ldconfig", "-p"]).stdout.split("\n")
+    found = {}
+    for soname in sorted(sonames):
+        paths = [line.split(" => ")[-1] for line in cache
+                 if line.strip().startswith(soname + " ") and "x86-64" in line]
+        if not check(paths, "%s is not installed here (ldconfig -p)" % soname):
+            continue
+        owner = run(["dpkg-query", "-S", os.path.realpath(paths[0])])
+        if check(owner.returncode == 0, "no Debian package owns " + paths[0]):
+            found[soname] = owner.stdout.split(":")[0].strip()
+    return found
+
+
 def check_control(fields, source):
     check(fields["Package"] == "zentrip", "Package is %r" % fields["Package"])
     check(fields["Section"] == "games", "Section is %r, not games" % fields["Section"])
@@ -102,6 +123,10 @@ def check_control(fields, source):
     for family, package in font_packages(source).items():
         check(package in related, "font '%s' comes from %s, which is neither in Depends nor Recommends" %
               (family, package))
+    depends = relation_names(fields["Depends"])
+    for soname, package in loaded_library_packages(source).items():
+        check(package in depends, "the game opens %s at run time, but its package %s is not in Depends" %
+              (soname, package))
 
 
 def check_md5sums(root, ctrl):

@@ -1,17 +1,21 @@
 // libcurl multi transfers: one easy handle per request, removed the moment it ends or is cancelled.
 #include "platform/curl/curl_http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/log.h"
 #include "platform/curl/url_policy.h"
 
 namespace zentrip {
 
 struct CurlHttp::Transfer {
+  explicit Transfer(const CurlLibrary& library) : curl(library) {}
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  const CurlLibrary& curl;
   Id id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -22,8 +26,8 @@ struct CurlHttp::Transfer {
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl.easy_cleanup(easy);
+    if (headers) curl.slist_free_all(headers);
   }
 };
 
@@ -65,7 +69,7 @@ HttpResponse response_of(CURLcode code, CurlHttp::Transfer& t) {
   HttpResponse r;
   if (code == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.outcome = HttpResponse::Outcome::Ok;
     r.status = static_cast<int>(status);
     r.body = std::move(t.reply);
@@ -77,22 +81,38 @@ HttpResponse response_of(CURLcode code, CurlHttp::Transfer& t) {
     return r;
   }
   r.outcome = code == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Outcome::Timeout : HttpResponse::Outcome::NetworkError;
-  r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(curl_easy_strerror(code));
+  r.error = t.error[0] != '\0' ? std::string(t.error) : std::string(t.curl.easy_strerror(code));
   return r;
 }
 
 }  // namespace
 
-CurlHttp::CurlHttp() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  multi_ = curl_multi_init();
+CurlHttp::CurlHttp(const Log& log, const char* soname) {
+  if (!curl_.open(soname, load_error_)) {
+    log.warning("http: cannot load libcurl (" + load_error_ +
+                "); cloud requests fail until it is installed (Debian package libcurl4)");
+    return;
+  }
+  if (curl_.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    load_error_ = "libcurl did not initialise";
+  } else if ((multi_ = curl_.multi_init()) == nullptr) {
+    load_error_ = "libcurl made no multi handle";
+    curl_.global_cleanup();
+  }
+  if (!load_error_.empty()) {
+    log.warning("http: " + load_error_ + "; cloud requests fail");
+    return;
+  }
+  const curl_version_info_data* version = curl_.version_info(CURLVERSION_NOW);
+  log.info(std::string("http: loaded ") + soname + " (libcurl " + (version ? version->version : "?") + ")");
 }
 
 CurlHttp::~CurlHttp() {
-  for (auto& [id, t] : running_) curl_multi_remove_handle(multi_, t->easy);
+  if (!multi_) return;
+  for (auto& [id, t] : running_) curl_.multi_remove_handle(multi_, t->easy);
   running_.clear();
-  if (multi_) curl_multi_cleanup(multi_);
-  curl_global_cleanup();
+  curl_.multi_cleanup(multi_);
+  curl_.global_cleanup();
 }
 
 void CurlHttp::finish_later(Done done, HttpResponse response) {
@@ -103,55 +123,61 @@ Http::Id CurlHttp::send(HttpRequest request, Done done) {
   const Id id = next_id_++;
   HttpResponse refused;
   refused.outcome = HttpResponse::Outcome::Refused;
-  const UrlVerdict verdict = check_url(request.url);
+  if (!multi_) {
+    // As a network that is down: the caller's error path, not a policy refusal.
+    refused.outcome = HttpResponse::Outcome::NetworkError;
+    refused.error = "no HTTP client: " + load_error_;
+    finish_later(std::move(done), std::move(refused));
+    return id;
+  }
+  const UrlVerdict verdict = check_url(curl_, request.url);
   refused.error = verdict.allowed ? request_problem(request) : verdict.reason;
-  if (refused.error.empty() && !multi_) refused.error = "the HTTP client did not start";
   if (!refused.error.empty()) {
     finish_later(std::move(done), std::move(refused));
     return id;
   }
-  auto t = std::make_unique<Transfer>();
+  auto t = std::make_unique<Transfer>(curl_);
   t->id = id;
   t->done = std::move(done);
   t->body = std::move(request.body);
-  t->easy = curl_easy_init();
+  t->easy = curl_.easy_init();
   if (!t->easy) {
     refused.error = "no transfer could be made";
     finish_later(std::move(t->done), std::move(refused));
     return id;
   }
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, take_reply);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms(request.timeout_s));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_.easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  curl_.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_.easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
+  curl_.easy_setopt(e, CURLOPT_WRITEFUNCTION, take_reply);
+  curl_.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms(request.timeout_s));
+  curl_.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+  curl_.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   // Plain http carries only loopback traffic; a proxy from the environment must not see it.
-  if (verdict.plain_http) curl_easy_setopt(e, CURLOPT_PROXY, "");
+  if (verdict.plain_http) curl_.easy_setopt(e, CURLOPT_PROXY, "");
   if (request.method == "GET") {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_.easy_setopt(e, CURLOPT_HTTPGET, 1L);
   } else {
-    if (request.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method != "POST") curl_.easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.method != "DELETE" || !t->body.empty()) {
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+      curl_.easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+      curl_.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
     }
   }
   for (const auto& [name, value] : request.headers) {
-    t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    t->headers = curl_.slist_append(t->headers, (name + ": " + value).c_str());
   }
   // A body goes at once rather than after a second's wait for "100 Continue".
-  t->headers = curl_slist_append(t->headers, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-  if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+  t->headers = curl_.slist_append(t->headers, "Expect:");
+  curl_.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  if (curl_.multi_add_handle(multi_, e) != CURLM_OK) {
     refused.error = "the transfer could not be started";
     finish_later(std::move(t->done), std::move(refused));
     return id;
@@ -163,7 +189,7 @@ Http::Id CurlHttp::send(HttpRequest request, Done done) {
 void CurlHttp::cancel(Id id) {
   const auto it = running_.find(id);
   if (it == running_.end()) return;
-  curl_multi_remove_handle(multi_, it->second->easy);
+  curl_.multi_remove_handle(multi_, it->second->easy);
   HttpResponse r;
   r.outcome = HttpResponse::Outcome::Cancelled;
   r.error = "cancelled";
@@ -173,17 +199,17 @@ void CurlHttp::cancel(Id id) {
 
 void CurlHttp::collect_completed() {
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  curl_.multi_perform(multi_, &running);
   int left = 0;
-  while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* m = curl_.multi_info_read(multi_, &left)) {
     if (m->msg != CURLMSG_DONE) continue;
     Transfer* raw = nullptr;
-    curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
+    curl_.easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &raw);
     const CURLcode code = m->data.result;
     if (!raw) continue;
     const auto it = running_.find(raw->id);
     if (it == running_.end()) continue;
-    curl_multi_remove_handle(multi_, raw->easy);
+    curl_.multi_remove_handle(multi_, raw->easy);
     HttpResponse r = response_of(code, *raw);
     finish_later(std::move(raw->done), std::move(r));
     running_.erase(it);

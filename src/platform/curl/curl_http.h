@@ -1,17 +1,20 @@
 // The HTTP client on libcurl's multi interface: send() only queues the transfer, poll() moves every
 // transfer on without waiting (the threaded resolver does name look-ups) and delivers what finished.
+// libcurl itself is loaded when the client is made; without it every request fails like a dead network.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 
+#include "platform/curl/curl_library.h"
 #include "platform/http.h"
 
-typedef void CURLM;  // NOLINT(modernize-use-using): libcurl's own spelling
-
 namespace zentrip {
+
+class Log;
 
 class CurlHttp final : public Http {
  public:
@@ -21,7 +24,9 @@ class CurlHttp final : public Http {
   static constexpr double kMinTimeoutS = 0.001;
   static constexpr double kMaxTimeoutS = 600.0;
 
-  CurlHttp();
+  // Loads `soname` (logged either way); a library that is missing or lacks a call leaves the client
+  // answering every request with NetworkError and load_error().
+  explicit CurlHttp(const Log& log, const char* soname = kLibcurlSoname);
   ~CurlHttp() override;
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
@@ -30,6 +35,8 @@ class CurlHttp final : public Http {
   void cancel(Id id) override;
   void poll() override;
   std::size_t in_flight() const override;
+  // Why libcurl could not be used, or empty.
+  const std::string& load_error() const { return load_error_; }
 
   struct Transfer;
 
@@ -41,6 +48,8 @@ class CurlHttp final : public Http {
   void finish_later(Done done, HttpResponse response);
   void collect_completed();
 
+  CurlLibrary curl_;
+  std::string load_error_;
   CURLM* multi_ = nullptr;
   Id next_id_ = 1;
   std::map<Id, std::unique_ptr<Transfer>> running_;

@@ -2,7 +2,6 @@
 #include "platform/curl/url_policy.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,10 +12,12 @@ namespace zentrip {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  const CurlLibrary* curl;
+  void operator()(CURLU* u) const { curl->url_cleanup(u); }
 };
 struct TextDeleter {
-  void operator()(char* p) const { curl_free(p); }
+  const CurlLibrary* curl;
+  void operator()(char* p) const { curl->free(p); }
 };
 
 std::string lower(std::string s) {
@@ -24,10 +25,10 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string url_part(CURLU* u, CURLUPart part) {
+std::string url_part(const CurlLibrary& curl, CURLU* u, CURLUPart part) {
   char* raw = nullptr;
-  if (curl_url_get(u, part, &raw, 0) != CURLUE_OK || raw == nullptr) return {};
-  const std::unique_ptr<char, TextDeleter> owned(raw);
+  if (curl.url_get(u, part, &raw, 0) != CURLUE_OK || raw == nullptr) return {};
+  const std::unique_ptr<char, TextDeleter> owned(raw, TextDeleter{&curl});
   return std::string(raw);
 }
 
@@ -42,20 +43,20 @@ bool is_loopback_host(const std::string& host) {
   return false;
 }
 
-UrlVerdict check_url(const std::string& url) {
+UrlVerdict check_url(const CurlLibrary& curl, const std::string& url) {
   UrlVerdict v;
-  const std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+  const std::unique_ptr<CURLU, UrlDeleter> u(curl.url(), UrlDeleter{&curl});
+  if (!u || curl.url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
     v.reason = "malformed address";
     return v;
   }
-  const std::string scheme = lower(url_part(u.get(), CURLUPART_SCHEME));
-  const std::string host = url_part(u.get(), CURLUPART_HOST);
+  const std::string scheme = lower(url_part(curl, u.get(), CURLUPART_SCHEME));
+  const std::string host = url_part(curl, u.get(), CURLUPART_HOST);
   if (host.empty()) {
     v.reason = "address without a host";
     return v;
   }
-  if (!url_part(u.get(), CURLUPART_USER).empty()) {
+  if (!url_part(curl, u.get(), CURLUPART_USER).empty()) {
     v.reason = "address with credentials";
     return v;
   }

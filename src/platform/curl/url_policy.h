@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/curl/curl_library.h"
+
 namespace zentrip {
 
 struct UrlVerdict {
@@ -12,7 +14,8 @@ struct UrlVerdict {
   std::string reason;       // why it was refused, for the response's error text
 };
 
-UrlVerdict check_url(const std::string& url);
+// Parsed by `curl`'s own URL parser, so that it judges the URL the transfer will use.
+UrlVerdict check_url(const CurlLibrary& curl, const std::string& url);
 
 // 127.0.0.0/8, ::1 and the name localhost (which the resolver answers itself, never from DNS).
 bool is_loopback_host(const std::string& host);

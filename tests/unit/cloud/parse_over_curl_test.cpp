@@ -44,9 +44,9 @@ void pump(Http& http, CloudStore& store, const Done& done) {
 
 TEST(ParseOverCurl, LogsInCreatesAndSearches) {
   LoopbackServer server(parse_stand_in);
-  CurlHttp http;
-  MemoryDurableFiles files;
   const Log log;
+  CurlHttp http(log);
+  MemoryDurableFiles files;
   ParseCloudStore store(http, files, log, ParseConfig{server.url("/parse"), "app", "key", 5.0}, "/d",
                         [] { return std::string("auth-x"); });
   std::optional<CloudSaveResult> saved;

@@ -1,5 +1,5 @@
 // The libcurl client against a loopback server: outcomes, the address policy, time-outs, the reply
-// cap, cancelling, and that nothing completes outside poll().
+// cap, cancelling, that nothing completes outside poll(), and a client whose libcurl cannot be loaded.
 #include "platform/curl/curl_http.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
+#include "engine/log.h"
 #include "platform/curl/url_policy.h"
 #include "unit/http/loopback_server.h"
 
@@ -56,7 +58,8 @@ Http::Done keep(Sent& s) {
 
 TEST(CurlHttp, RepliesAndWhatTheClientMakesOfThem) {
   LoopbackServer server(route);
-  CurlHttp http;
+  Log log;
+  CurlHttp http(log);
   struct Case {
     const char* path;
     Outcome outcome;
@@ -92,7 +95,8 @@ TEST(CurlHttp, RepliesAndWhatTheClientMakesOfThem) {
 
 TEST(CurlHttp, MethodsHeadersAndBodiesReachTheServer) {
   LoopbackServer server(route);
-  CurlHttp http;
+  Log log;
+  CurlHttp http(log);
   for (const char* method : {"POST", "PUT", "DELETE"}) {
     SCOPED_TRACE(method);
     Sent s;
@@ -110,7 +114,8 @@ TEST(CurlHttp, MethodsHeadersAndBodiesReachTheServer) {
 
 TEST(CurlHttp, TheTotalTimeOutEndsAnUnansweredRequest) {
   LoopbackServer server(route);
-  CurlHttp http;
+  Log log;
+  CurlHttp http(log);
   Sent s;
   HttpRequest req;
   req.url = server.url("/hold");
@@ -123,7 +128,8 @@ TEST(CurlHttp, TheTotalTimeOutEndsAnUnansweredRequest) {
 }
 
 TEST(CurlHttp, RefusedAddressesNeverLeaveAndCompleteOnTheNextPoll) {
-  CurlHttp http;
+  Log log;
+  CurlHttp http(log);
   const char* urls[] = {"http://example.com/parse", "http://10.0.0.1/",   "http://127.0.0.1.example.com/",
                         "ftp://127.0.0.1/",         "file:///etc/passwd", "not an address",
                         "http://user:pw@127.0.0.1/"};
@@ -151,6 +157,52 @@ TEST(CurlHttp, RefusedAddressesNeverLeaveAndCompleteOnTheNextPoll) {
   }
 }
 
+// The lines a client's start wrote, as "level: text".
+struct KeptLog {
+  std::vector<std::string> lines;
+  Log log{[this](LogLevel level, std::string_view text) {
+    lines.push_back(std::string(log_level_name(level)) + ": " + std::string(text));
+  }};
+};
+
+TEST(CurlHttp, ALibraryThatCannotBeUsedFailsEveryRequestLikeADeadNetwork) {
+  struct Case {
+    const char* soname;
+    const char* why;  // in load_error()
+  };
+  const Case cases[] = {
+      {"libzentrip-no-such-curl.so.9", "libzentrip-no-such-curl.so.9"},
+      {"libc.so.6", "has no curl_global_init"},  // loads, but it is not libcurl
+  };
+  LoopbackServer server(route);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.soname);
+    KeptLog kept;
+    CurlHttp http(kept.log, c.soname);
+    EXPECT_NE(http.load_error().find(c.why), std::string::npos) << http.load_error();
+    ASSERT_EQ(kept.lines.size(), 1u);
+    EXPECT_EQ(kept.lines[0].rfind("warning: http: cannot load libcurl (", 0), 0u) << kept.lines[0];
+    EXPECT_NE(kept.lines[0].find("libcurl4"), std::string::npos) << "names the package to install";
+    Sent s;
+    HttpRequest req;
+    req.url = server.url("/ok");
+    http.send(req, keep(s));
+    EXPECT_EQ(s.calls, 0);
+    http.poll();
+    ASSERT_EQ(s.calls, 1);
+    EXPECT_EQ(s.response->outcome, Outcome::NetworkError);
+    EXPECT_NE(s.response->error.find(c.why), std::string::npos) << s.response->error;
+    EXPECT_EQ(http.in_flight(), 0u);
+  }
+  EXPECT_TRUE(server.seen().empty());
+  // The real one says which version it loaded.
+  KeptLog kept;
+  CurlHttp http(kept.log);
+  EXPECT_EQ(http.load_error(), "");
+  ASSERT_EQ(kept.lines.size(), 1u);
+  EXPECT_EQ(kept.lines[0].rfind("info: http: loaded libcurl.so.4 (libcurl ", 0), 0u) << kept.lines[0];
+}
+
 TEST(CurlHttp, LoopbackHostsAreTold) {
   for (const char* host : {"127.0.0.1", "127.255.1.2", "localhost", "LocalHost", "[::1]", "::1"}) {
     EXPECT_TRUE(is_loopback_host(host)) << host;
@@ -158,13 +210,17 @@ TEST(CurlHttp, LoopbackHostsAreTold) {
   for (const char* host : {"128.0.0.1", "126.0.0.1", "[::2]", "localhost.example", "0.0.0.0", "", "127.1"}) {
     EXPECT_FALSE(is_loopback_host(host)) << host;
   }
-  EXPECT_TRUE(check_url("https://example.com/parse").allowed);
-  EXPECT_TRUE(check_url("http://localhost:1337/parse").plain_http);
+  CurlLibrary curl;
+  std::string error;
+  ASSERT_TRUE(curl.open(kLibcurlSoname, error)) << error;
+  EXPECT_TRUE(check_url(curl, "https://example.com/parse").allowed);
+  EXPECT_TRUE(check_url(curl, "http://localhost:1337/parse").plain_http);
 }
 
 TEST(CurlHttp, CancelEndsTheTransferAndReportsFromTheNextPoll) {
   LoopbackServer server(route);
-  CurlHttp http;
+  Log log;
+  CurlHttp http(log);
   Sent s;
   HttpRequest req;
   req.url = server.url("/hold");
@@ -185,7 +241,8 @@ TEST(CurlHttp, CancelEndsTheTransferAndReportsFromTheNextPoll) {
 
 TEST(CurlHttp, AnAnsweredRequestCompletesOnlyInsidePoll) {
   LoopbackServer server(route);
-  CurlHttp http;
+  Log log;
+  CurlHttp http(log);
   Sent s;
   HttpRequest req;
   req.url = server.url("/ok");
