@@ -33,7 +33,7 @@ BELOW = {
 # app/ is the composition root: it may include everything, so it is not listed.
 
 # Libraries that game-side code may use: they do no I/O of their own and hold no platform state.
-PURE_LIBRARIES = ("nlohmann/", "zlib.h", "openssl/", "uuid/uuid.h")
+PURE_LIBRARIES = ("nlohmann/", "zlib.h", "md5.h", "sha2.h", "glib.h", "uuid/uuid.h")
 # Folders that may include system and SDL headers: the back ends and the composition root.
 # platform/parse is not among them: it reaches the network only through platform/http.h.
 SYSTEM_ALLOWED = ("platform/null", "platform/posix", "platform/sqlite", "platform/curl", "platform/sdl",

@@ -1,9 +1,10 @@
 // The checksum is SHA-256 over a fixed salt and the seed, cut to 128 bits: the seed itself never leaves.
 #include "framework_desktop/device_checksum.h"
 
-#include <openssl/evp.h>
+#include <sha2.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/device/id_text.h"
 
@@ -19,9 +20,11 @@ bool is_seed(std::string_view s) {
 
 std::string salted_hash(std::string_view seed) {
   const std::string input = std::string(kSalt) + std::string(seed);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length < 16) return {};
+  uint8_t digest[SHA256_DIGEST_LENGTH];
+  SHA2_CTX context;
+  SHA256Init(&context);
+  SHA256Update(&context, reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  SHA256Final(digest, &context);
   UuidBytes first{};
   std::copy_n(digest, first.size(), first.begin());
   return uuid_hex(first);

@@ -1,8 +1,8 @@
-// Base64 out through a table of letter pairs, in through OpenSSL's block coder. The block coder has no
-// notion of padding (it yields zero bytes for each '='), so the text is checked first and the padding dropped.
+// Base64 out through a table of letter pairs, in through GLib's decoder (GLib is in every process
+// already, through the mixer's libraries). The decoder skips what is not Base64, so the text is checked first.
 #include "framework/prefs/base64.h"
 
-#include <openssl/evp.h>
+#include <glib.h>
 
 #include <array>
 #include <climits>
@@ -25,8 +25,8 @@ bool in_alphabet(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-// The number of '=' at the end, or -1 when the text is not canonical Base64. The block coder would
-// skip surrounding white space and accept '=' inside a block; neither is a backup we wrote.
+// The number of '=' at the end, or -1 when the text is not canonical Base64. The decoder would skip
+// white space and stray letters and accept '=' inside a block; neither is a backup we wrote.
 int padding_of(std::string_view text) {
   if (text.size() % 4 != 0) return -1;
   int padding = 0;
@@ -47,7 +47,7 @@ std::string encode_base64(std::span<const std::byte> bytes) {
 
 void encode_base64(std::span<const std::byte> bytes, std::string& out) {
   out.clear();
-  // The decoder takes an int length; a backup of 1.5 GiB is not a preferences file.
+  // A backup of 1.5 GiB is not a preferences file.
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX / 4 * 3)) return;
   out.resize((bytes.size() + 2) / 3 * 4);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -86,12 +86,16 @@ void encode_base64(std::span<const std::byte> bytes, std::string& out) {
 std::optional<std::vector<std::byte>> decode_base64(std::string_view text) {
   const int padding = padding_of(text);
   if (padding < 0 || text.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
-  std::vector<std::byte> out(text.size() / 4 * 3);
-  if (text.empty()) return out;
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0 || static_cast<size_t>(n) != out.size()) return std::nullopt;
-  out.resize(out.size() - static_cast<size_t>(padding));
+  if (text.empty()) return std::vector<std::byte>{};
+  // The step decoder writes into our buffer (it asks for three bytes to spare): no NUL-terminated copy
+  // of the text, no second allocation.
+  const size_t decoded = text.size() / 4 * 3 - static_cast<size_t>(padding);
+  std::vector<std::byte> out(text.size() / 4 * 3 + 3);
+  gint state = 0;
+  guint save = 0;
+  const gsize n = g_base64_decode_step(text.data(), text.size(), reinterpret_cast<guchar*>(out.data()), &state, &save);
+  if (n != decoded) return std::nullopt;
+  out.resize(n);
   return out;
 }
 

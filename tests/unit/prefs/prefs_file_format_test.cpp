@@ -1,7 +1,7 @@
 // The preferences file on disk: the exact bytes a save writes, files from earlier writers that must still
 // load (signed CRCs, byte-order marks, members in any order), and the Base64 of the backup entry.
+#include <glib.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -96,16 +96,15 @@ TEST(PrefsBase64Test, RoundTripsEveryPaddingLength) {
   EXPECT_EQ(encode_base64(bytes_of("foob")), "Zm9vYg==");
 }
 
-TEST(PrefsBase64Test, EncodesAsOpenSslsBlockCoderForEveryLengthAndByte) {
+TEST(PrefsBase64Test, EncodesAsGLibsCoderForEveryLengthAndByte) {
   Bytes all(300);
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::byte>((i * 37 + 11) & 0xff);
   for (size_t length = 0; length <= all.size(); ++length) {
     SCOPED_TRACE(length);
     const std::span<const std::byte> bytes = std::span(all).first(length);
-    std::string expected((length + 2) / 3 * 4 + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(length));
-    expected.resize(static_cast<size_t>(n));
+    gchar* reference = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), length);
+    const std::string expected = reference;
+    g_free(reference);
     EXPECT_EQ(encode_base64(bytes), expected);
   }
 }
