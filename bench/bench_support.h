@@ -42,6 +42,11 @@ class Samples {
     us_.push_back(seconds * 1e6);
     return seconds;
   }
+  // A time measured by the caller (the longest of several steps, say).
+  void record(double seconds, benchmark::State& state) {
+    state.SetIterationTime(seconds);
+    us_.push_back(seconds * 1e6);
+  }
   void report(benchmark::State& state) {
     if (us_.empty()) return;
     std::sort(us_.begin(), us_.end());

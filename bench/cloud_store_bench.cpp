@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,7 +88,8 @@ CloudQuery hundred() {
   return q;
 }
 
-// A find as the game makes it, to its delivery on the next poll.
+// A find as the game makes it, to its delivery: the time is the longest frame it causes (the call with
+// that frame's poll, or any later poll while a big find is read a slice a poll).
 void run_store(benchmark::State& state, bool versus_query) {
   FilledStore& s = filled(state.range(0));
   SqliteCloudStore& store = *s.store;
@@ -96,10 +99,20 @@ void run_store(benchmark::State& state, bool versus_query) {
   int rank = 0;
   for (auto _ : state) {
     const CloudQuery q = versus_query ? versus(rank++ % kRanks + 1) : hundred();
-    const bench::Clock::time_point start = bench::Clock::now();
-    store.find(q, [&](const CloudFindResult& r) { found += r.objects.size(); });
+    bool done = false;
+    bench::Clock::time_point start = bench::Clock::now();
+    store.find(q, [&](const CloudFindResult& r) {
+      found += r.objects.size();
+      done = true;
+    });
     store.poll();
-    samples.time(start, state);
+    double longest = std::chrono::duration<double>(bench::Clock::now() - start).count();
+    while (!done) {
+      start = bench::Clock::now();
+      store.poll();
+      longest = std::max(longest, std::chrono::duration<double>(bench::Clock::now() - start).count());
+    }
+    samples.record(longest, state);
   }
   state.counters["objects"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
   samples.report(state);

@@ -76,14 +76,23 @@ SqliteCloudStore::~SqliteCloudStore() { close_connection(); }
 
 CloudStore::Id SqliteCloudStore::queue(std::function<void()> deliver) {
   const Id id = next_id_++;
-  pending_.push_back({id, polls_ + static_cast<uint64_t>(config_.delay_polls), std::move(deliver)});
+  pending_.push_back({id, polls_ + static_cast<uint64_t>(config_.delay_polls), std::move(deliver), nullptr});
   return id;
 }
 
 CloudStore::Id SqliteCloudStore::find(const CloudQuery& query, std::function<void(const CloudFindResult&)> done) {
-  return queue([result = run_find(query), done = std::move(done)] {
-    if (done) done(result);
+  auto reading = std::make_shared<Reading>();
+  if (!select_rows(query, *reading, reading->result)) reading->rows.clear();
+  // A small find is read now; a big one a slice per poll, and delivered once read.
+  if (reading->rows.size() <= kRowsPerPoll) read_rows(*reading, reading->rows.size());
+  const Id id = queue([reading, done = std::move(done)] {
+    if (done) done(reading->result);
   });
+  if (reading->next < reading->rows.size()) {
+    reading->from = polls_ + 2;
+    pending_.back().reading = reading;
+  }
+  return id;
 }
 
 CloudStore::Id SqliteCloudStore::save(const std::string& class_name, const std::string& object_id,
@@ -99,8 +108,16 @@ void SqliteCloudStore::cancel(Id id) {
 
 void SqliteCloudStore::poll() {
   ++polls_;
+  // One slice of the first find still being read; what waits behind it waits, so replies keep their order.
+  if (!pending_.empty() && pending_.front().reading) {
+    Reading& r = *pending_.front().reading;
+    if (polls_ < r.from) return;
+    read_rows(r, kRowsPerPoll);
+    if (r.next < r.rows.size()) return;
+    pending_.front().reading.reset();
+  }
   // Due dates only grow along the queue, and a call made by a callback here is due at a later poll.
-  while (!pending_.empty() && pending_.front().due <= polls_) {
+  while (!pending_.empty() && pending_.front().due <= polls_ && !pending_.front().reading) {
     std::function<void()> deliver = std::move(pending_.front().deliver);
     pending_.pop_front();
     deliver();
@@ -167,48 +184,56 @@ std::string SqliteCloudStore::last_error() const {
   return db_ != nullptr ? sqlite_files::describe(db_, sqlite3_extended_errcode(db_)) : "the store is not open";
 }
 
-CloudFindResult SqliteCloudStore::run_find(const CloudQuery& query) {
-  CloudFindResult out;
+bool SqliteCloudStore::select_rows(const CloudQuery& query, Reading& reading, CloudFindResult& out) {
   Plan plan;
   if (!ensure_open()) {
     out.error = "the cloud store could not be opened";
-    return out;
+    return false;
   }
   if (query.limit < 0) log_.warning("[Cloud] a find asked for a negative limit: " + std::to_string(kDefaultLimit));
-  if (!plan_find(query, plan, out.error)) return out;
+  if (!plan_find(query, plan, out.error)) return false;
   sqlite3_stmt* stmt = statement(plan.sql);
   if (stmt == nullptr) {
     out.error = last_error();
-    return out;
+    return false;
   }
   ResetOnExit reset{stmt};
   for (std::size_t i = 0; i < plan.binds.size(); ++i) bind_json(stmt, static_cast<int>(i) + 1, plan.binds[i]);
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    CloudObject object{text_column(stmt, 0), {}};
-    nlohmann::json all = nlohmann::json::parse(text_column(stmt, 2), nullptr, false);
+    reading.rows.push_back({text_column(stmt, 0), sqlite3_column_int64(stmt, 1), text_column(stmt, 2)});
+  }
+  if (rc != SQLITE_DONE) {
+    out.error = last_error();
+    reading.rows.clear();
+    return false;
+  }
+  reading.keys = query.keys;
+  out.ok = true;
+  return true;
+}
+
+void SqliteCloudStore::read_rows(Reading& reading, std::size_t n) const {
+  for (const std::size_t end = std::min(reading.rows.size(), reading.next + n); reading.next < end; ++reading.next) {
+    Reading::Row& row = reading.rows[reading.next];
+    CloudObject object{std::move(row.id), {}};
+    nlohmann::json all = nlohmann::json::parse(row.fields, nullptr, false);
+    std::string().swap(row.fields);
     if (!all.is_object()) {
       log_.warning("[Cloud] object " + object.id + " holds unreadable fields: left out");
       continue;
     }
-    all["updateDate"] = sqlite3_column_int64(stmt, 1);
-    if (query.keys.empty()) {
+    all["updateDate"] = row.date;
+    if (reading.keys.empty()) {
       object.fields = std::move(all);
     } else {
       object.fields = nlohmann::json::object();
-      for (const std::string& key : query.keys) {
+      for (const std::string& key : reading.keys) {
         if (auto it = all.find(key); it != all.end()) object.fields[key] = std::move(*it);
       }
     }
-    out.objects.push_back(std::move(object));
+    reading.result.objects.push_back(std::move(object));
   }
-  if (rc != SQLITE_DONE) {
-    out.error = last_error();
-    out.objects.clear();
-    return out;
-  }
-  out.ok = true;
-  return out;
 }
 
 CloudSaveResult SqliteCloudStore::run_save(const std::string& class_name, const std::string& object_id,

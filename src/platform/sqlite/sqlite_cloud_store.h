@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ class SqliteCloudStore final : public CloudStore {
   static constexpr int kIdLength = 10;
   // The id stream's own, so ids never follow any other draw of the run.
   static constexpr uint64_t kIdStream = 0x636c6f7564ULL;
+  // Rows read into objects per poll: a 2000-row find spreads its JSON over frames instead of one
+  // long one (a row costs a few µs); smaller finds are read at the call.
+  static constexpr std::size_t kRowsPerPoll = 100;
 
   // Never touches the disk: the file is opened, made or seeded at the first request (or open()).
   SqliteCloudStore(SqliteCloudConfig config, const Log& log);
@@ -70,10 +74,26 @@ class SqliteCloudStore final : public CloudStore {
   const std::string& path() const { return path_; }
 
  private:
+  // A find's rows as SQLite gave them, read into objects a slice per poll.
+  struct Reading {
+    struct Row {
+      std::string id;
+      int64_t date = 0;
+      std::string fields;
+    };
+    std::vector<std::string> keys;
+    std::vector<Row> rows;
+    std::size_t next = 0;
+    // The first poll that reads: not the one right after the call, which runs in the frame that
+    // already paid for the select.
+    uint64_t from = 0;
+    CloudFindResult result;
+  };
   struct Pending {
     Id id;
     uint64_t due;
     std::function<void()> deliver;
+    std::shared_ptr<Reading> reading;  // null: ready
   };
   // A find's SQL and what to bind to it.
   struct Plan {
@@ -90,7 +110,10 @@ class SqliteCloudStore final : public CloudStore {
   std::vector<CloudLine> fixture_lines();
   void close_connection();
 
-  CloudFindResult run_find(const CloudQuery& query);
+  // The rows of a find; `out` holds the error when it fails.
+  bool select_rows(const CloudQuery& query, Reading& reading, CloudFindResult& out);
+  // Reads up to `n` of the rows into objects.
+  void read_rows(Reading& reading, std::size_t n) const;
   CloudSaveResult run_save(const std::string& class_name, const std::string& object_id, const nlohmann::json& fields);
   CloudSaveResult create(const std::string& class_name, const nlohmann::json& fields);
   CloudSaveResult overwrite(const std::string& class_name, const std::string& object_id, const nlohmann::json& fields);

@@ -26,8 +26,9 @@ CloudFindResult everything(Session& session) {
     done = true;
   });
   EXPECT_FALSE(done);
-  session.app().frame(1.0f / 120.0f, 1'700'000'000'000);
-  EXPECT_TRUE(done) << "not delivered at the next frame's step 3";
+  // A find of this size is read a slice a frame: a handful of frames, never the frame of the call.
+  for (int frame = 0; frame < 10 && !done; ++frame) session.app().frame(1.0f / 120.0f, 1'700'000'000'000);
+  EXPECT_TRUE(done) << "not delivered within ten frames";
   return out;
 }
 

@@ -110,6 +110,34 @@ TEST(SqliteCloudDelivery, CompletesOnALaterPollInCallOrderNeverInsideTheCall) {
   EXPECT_EQ(delivered.size(), 2u) << "nothing is delivered twice";
 }
 
+TEST(SqliteCloudDelivery, ABigFindIsReadASliceAPollAndKeepsItsPlaceInTheQueue) {
+  CloudRig rig;
+  std::vector<std::string> lines;
+  const std::size_t n = 2 * SqliteCloudStore::kRowsPerPoll + 10;
+  for (std::size_t i = 0; i < n; ++i) {
+    lines.push_back(line("MainData", "R" + std::to_string(i), {{"rank", 3}}, static_cast<int64_t>(1000 + i), false));
+  }
+  rig.set_seed(lines);
+  auto store = rig.make("", 1);
+  CloudQuery all = everything();
+  all.limit = 2000;
+  std::vector<std::string> delivered;
+  std::size_t found = 0;
+  store->find(all, [&](const CloudFindResult& r) {
+    delivered.push_back("big");
+    found = r.objects.size();
+    EXPECT_EQ(r.objects.front().id, "R" + std::to_string(n - 1));  // newest first, as a small find
+  });
+  store->save("MainData", "", kProfile, [&](const CloudSaveResult&) { delivered.push_back("save"); });
+  // The poll in the frame of the call reads nothing; then three slices. The save, due after one poll,
+  // waits behind the find.
+  for (int i = 0; i < 3; ++i) store->poll();
+  EXPECT_TRUE(delivered.empty());
+  store->poll();
+  EXPECT_EQ(delivered, (std::vector<std::string>{"big", "save"}));
+  EXPECT_EQ(found, n);
+}
+
 TEST(SqliteCloudSeeding, OnlyAFileThatWasNeverThereIsSeeded) {
   CloudRig rig;
   rig.set_seed(two_rivals());
