@@ -26,9 +26,9 @@ CloudFindResult everything(Session& session) {
     done = true;
   });
   EXPECT_FALSE(done);
-  // A find of this size is read a slice a frame: a handful of frames, never the frame of the call.
-  for (int frame = 0; frame < 10 && !done; ++frame) session.app().frame(1.0f / 120.0f, 1'700'000'000'000);
-  EXPECT_TRUE(done) << "not delivered within ten frames";
+  // A find of this size is read a slice a frame (a dozen frames for the shipped rivals), never in the call.
+  for (int frame = 0; frame < 40 && !done; ++frame) session.app().frame(1.0f / 120.0f, 1'700'000'000'000);
+  EXPECT_TRUE(done) << "not delivered within forty frames";
   return out;
 }
 
