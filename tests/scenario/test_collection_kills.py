@@ -72,9 +72,9 @@ class CollectionKills(unittest.TestCase):
             self.assertNotEqual(before, after)
             kills = [(nth_write(writes, first + i), before) for i in range(len(flow))]
             kills.append((nth_write(writes, first + len(flow)), after))
-            for spec, expected in kills:
-                with self.subTest(flow=name, kill=spec), tempfile.TemporaryDirectory() as data:
-                    k = run(*MENU, "--kill-at-write", spec, script=script, data_dir=data, check=False)
+            for kill_point, expected in kills:
+                with self.subTest(flow=name, kill=kill_point), tempfile.TemporaryDirectory() as data:
+                    k = run(*MENU, "--kill-at-write", kill_point, script=script, data_dir=data, check=False)
                     self.assertEqual(k.returncode, KILLED, k.stderr)
                     found = stored(data)
                     self.assertEqual({key: found.get(key) for key in keys}, expected)

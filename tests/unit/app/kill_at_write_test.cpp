@@ -17,7 +17,7 @@ namespace {
 // A step is a key to write (its value is the step's index), "arm", "[" (group begins) or "]" (ends).
 struct KillCase {
   const char* name;
-  const char* spec;
+  const char* kill_point;  // KEY or KEY#N, as --kill-at-write takes it
   std::vector<std::string> steps;
   int killed_before;  // the step the process ends at, or -1 when it runs to the end
 };
@@ -58,7 +58,7 @@ TEST(KillAtWrite, EndsJustBeforeTheNamedWriteAndAnOpenGroupRollsBack) {
     kvtest::ScratchDir dir;
     const int status = kvtest::run_in_child([&] {
       Log quiet;
-      KillAtWriteStore store(std::make_unique<SqliteKvStore>(dir.path(), quiet), *parse_kill_at_write(c.spec));
+      KillAtWriteStore store(std::make_unique<SqliteKvStore>(dir.path(), quiet), *parse_kill_at_write(c.kill_point));
       for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const std::string& s = c.steps[i];
         if (s == "arm") {
