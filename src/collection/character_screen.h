@@ -49,7 +49,6 @@ class CharacterScreen : public state::CharacterPreview {
   int mowa = 0;
   int coinsuu = 0;
   int syojisuu = 0;
-  std::string moji;
   std::array<int, 8> nedann{};
 
  private:

@@ -13,12 +13,7 @@ Handle SceneKit::find(std::string_view path) const {
   return h;
 }
 
-void SceneKit::show(Handle h, bool on) const {
-  SceneObject* o = e_.scene().get(h);
-  if (!o || o->active == on) return;
-  o->active = on;
-  e_.trace().emit(TraceEvent("active").add("path", e_.scene().path_of(h)).add("on", on));
-}
+void SceneKit::show(Handle h, bool on) const { e_.show(h, on); }
 
 bool SceneKit::shown(Handle h) const { return e_.scene().active_in_hierarchy(h); }
 

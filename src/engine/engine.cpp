@@ -148,4 +148,11 @@ void Engine::render(SizeI output, DrawList& out) {
   trace_.set_muted(false);
 }
 
+void Engine::show(Handle h, bool on) {
+  SceneObject* o = scene_.get(h);
+  if (!o || o->active == on) return;
+  o->active = on;
+  trace_.emit(TraceEvent("active").add("path", scene_.path_of(h)).add("on", on));
+}
+
 }  // namespace zentrip

@@ -60,6 +60,8 @@ class Engine {
 
   float time_scale() const { return time_scale_; }
   void set_time_scale(float s);
+  // Shows or hides an object; a change (only a change) is traced as an "active" event.
+  void show(Handle h, bool on);
   // Runs on every change of the time scale (the trace, sound pause).
   void on_time_scale(std::function<void(float)> f) { time_scale_observer_ = std::move(f); }
 

@@ -75,12 +75,7 @@ void VersusNet::log(const std::string& text) const { l_.engine->log().info(text)
 
 bool VersusNet::stopped() const { return l_.main->held(); }
 
-void VersusNet::show(Handle h, bool on) const {
-  SceneObject* o = l_.engine->scene().get(h);
-  if (!o || o->active == on) return;
-  o->active = on;
-  l_.engine->trace().emit(TraceEvent("active").add("path", l_.engine->scene().path_of(h)).add("on", on));
-}
+void VersusNet::show(Handle h, bool on) const { l_.engine->show(h, on); }
 
 void VersusNet::say(Handle h, const std::string& text) const {
   if (SceneObject* o = l_.engine->scene().get(h); o && o->label) o->label->text = text;

@@ -179,12 +179,7 @@ float Round::frame_distance(float dt) const {
 void Round::cue(int n) { l_.se->request(n); }
 void Round::track(int n) { l_.bgm->request(n); }
 
-void Round::show(Handle h, bool on) {
-  SceneObject* o = e().scene().get(h);
-  if (!o || o->active == on) return;
-  o->active = on;
-  e().trace().emit(TraceEvent("active").add("path", e().scene().path_of(h)).add("on", on));
-}
+void Round::show(Handle h, bool on) { e().show(h, on); }
 
 void Round::set_text(Handle h, const std::string& text) {
   SceneObject* o = e().scene().get(h);
