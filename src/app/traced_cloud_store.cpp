@@ -56,6 +56,10 @@ void TracedCloudStore::emit(const char* op, int n, const char* phase, std::size_
   trace_.emit(e);
 }
 
+void TracedCloudStore::forget(int n) {
+  std::erase_if(numbers_, [n](const auto& entry) { return entry.second == n; });
+}
+
 void TracedCloudStore::hold(int n, double sent, std::function<void()> deliver) {
   const CloudFault* f = fault_for(n);
   const double delay = f ? f->delay : 0.0;
@@ -84,6 +88,7 @@ CloudStore::Id TracedCloudStore::find(const CloudQuery& query, std::function<voi
       }
     }
     hold(n, sent, [this, n, r, done] {
+      forget(n);
       emit("find", n, r.ok ? "reply" : "error", r.objects.size(), r.error);
       done(r);
     });
@@ -101,6 +106,7 @@ CloudStore::Id TracedCloudStore::save(const std::string& class_name, const std::
   if (const CloudFault* f = fault_for(n); f && (!f->error.empty() || f->malformed || f->oversized)) {
     const CloudSaveResult r{false, !f->error.empty() ? f->error : "malformed reply", {}};
     hold(n, sent, [this, n, r, done = std::move(done)] {
+      forget(n);
       emit("save", n, "error", 0, r.error);
       done(r);
     });
@@ -111,6 +117,7 @@ CloudStore::Id TracedCloudStore::save(const std::string& class_name, const std::
   auto wrapped = [this, n, sent, done = std::move(done)](const CloudSaveResult& got) {
     const CloudSaveResult r = got;
     hold(n, sent, [this, n, r, done] {
+      forget(n);
       emit("save", n, r.ok ? "reply" : "error", 0, r.error);
       done(r);
     });

@@ -49,6 +49,8 @@ class TracedCloudStore final : public CloudStore {
   };
   const CloudFault* fault_for(int n) const;
   void hold(int n, double sent, std::function<void()> deliver);
+  // A request that completed can no longer be cancelled.
+  void forget(int n);
   void emit(const char* op, int n, const char* phase, std::size_t records, const std::string& error);
 
   std::unique_ptr<CloudStore> inner_;
@@ -56,7 +58,7 @@ class TracedCloudStore final : public CloudStore {
   std::vector<CloudFault> faults_;
   std::function<double()> now_;
   int count_ = 0;
-  std::map<Id, int> numbers_;  // inner id -> request number
+  std::map<Id, int> numbers_;  // inner id -> request number, while it is in flight
   std::map<int, Held> held_;   // request number -> a reply held back
 };
 
