@@ -30,7 +30,6 @@ void CharacterScreen::bind(Handle preview) {
   panel_ = kit_.find("Collection/Kyara");
   showcase_ = kit_.find("Collection/Kyara/Showcase/Figure");
   selected_ = kit_.find("Collection/Kyara/Selected");
-  coin_label_ = kit_.find("Collection/Kyara/Coins/Label");
   extended_ = kit_.find("Collection/Kyara/Extended");
   gacha_hint_ = kit_.find("Collection/Kyara/GachaHint");
   coin_extras_[0] = kit_.find("Collection/Kyara/CoinNote");

@@ -67,7 +67,7 @@ class CharacterScreen : public state::CharacterPreview {
   bool open_ = false;
   bool buying_ = false;  // the purchase dialog is up and has not bought yet
   int parked_mode_ = 0;  // main.mode before the screen opened
-  Handle preview_, panel_, showcase_, selected_, coin_label_, extended_, gacha_hint_;
+  Handle preview_, panel_, showcase_, selected_, extended_, gacha_hint_;
   Handle coin_extras_[2];
   std::array<PageObjects, 7> pages_{};
   std::array<Handle, 8> counts_{};
