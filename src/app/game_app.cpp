@@ -240,11 +240,11 @@ bool GameApp::apply_sets(std::string& error) {
   return true;
 }
 
-void GameApp::apply_anchors() {
+void GameApp::apply_anchors(Handle from) {
   const float half_width = engine_->camera().half_height * engine_->camera().aspect;
   const float shift = half_width - kDesignHalfWidth;
   SceneGraph& scene = engine_->scene();
-  scene.walk_mut(scene.root(), [&](Handle, SceneObject& o) {
+  scene.walk_mut(from, [&](Handle, SceneObject& o) {
     if (o.anchor == Anchor::Left) o.local.position.x -= shift;
     if (o.anchor == Anchor::Right) o.local.position.x += shift;
     return true;
@@ -269,8 +269,10 @@ bool GameApp::start(SizeI screen, std::string& error) {
     return false;
   }
   marks_.mark("opening screen");
+  // Panels built after the first frame are anchored like the rest, before the screens bind them.
+  engine_->on_mounted([this](Handle root) { apply_anchors(root); });
   if (!game_->load_game_screen(error)) return false;
-  apply_anchors();
+  apply_anchors(engine_->scene().root());
   marks_.mark("game screen layouts");
   // The framework root first, then the round, in the same frame.
   framework_->start();
@@ -283,6 +285,9 @@ bool GameApp::start(SizeI screen, std::string& error) {
 void GameApp::frame(float dt, int64_t wall_ms) { engine_->frame(dt, wall_ms); }
 
 void GameApp::idle() {
+  // The screens nobody sees at start are built here, once the first frame is on screen.
+  std::string error;
+  if (!engine_->mount_deferred(error)) log_.error("layout: " + error);
   framework_->idle();
   // A checkpoint once the log has grown (it syncs the disk), and store writes that met a busy file.
   store_->maintain();

@@ -73,7 +73,7 @@ class GameApp {
   StartMarks& start_marks() { return marks_; }
 
  private:
-  void apply_anchors();
+  void apply_anchors(Handle from);
   std::unique_ptr<Network> make_network() const;
   void make_cloud(const Settings& settings, const std::string& data_dir);
 

@@ -34,6 +34,11 @@ void CoinCounter::coin(int delta) {
   refresh();
 }
 
+void CoinCounter::add_labels(const std::vector<Handle>& labels) {
+  labels_.insert(labels_.end(), labels.begin(), labels.end());
+  refresh();
+}
+
 void CoinCounter::refresh() {
   const std::string text = std::to_string(balance_);
   for (Handle h : labels_) {

@@ -24,6 +24,8 @@ class CoinCounter : public state::CoinSink {
       : balance_(balance), record_(record), engine_(engine) {}
   // The labels that show the balance (the HUD's, the character screen's, the gacha's).
   void bind(std::vector<Handle> labels) { labels_ = std::move(labels); }
+  // Labels of a screen built later: they show the balance from now on.
+  void add_labels(const std::vector<Handle>& labels);
   void register_operations();
 
   // Adds `delta` and stores the balance in coinPP; 0 only refreshes the labels. The balance stays

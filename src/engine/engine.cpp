@@ -32,6 +32,11 @@ Engine::Engine(const Log& log, ResourceSource& resources, uint64_t seed)
     if (!found) e.add("unknown", true);
     trace_.emit(e);
   });
+  ops_.set_before_dispatch([this] {
+    if (!layouts_.has_deferred()) return;
+    std::string error;
+    if (!mount_deferred(error)) log_.error("layout: " + error);
+  });
 }
 
 bool Engine::load_scene(const std::string& name, std::string& error) {
@@ -41,9 +46,21 @@ bool Engine::load_scene(const std::string& name, std::string& error) {
     return false;
   }
   scene_.clear_scene();
+  layouts_.forget_deferred();
   scene_name_ = name;
   trace_.emit(TraceEvent("scene").add("name", name));
   return layouts_.mount_all(it->second, error);
+}
+
+bool Engine::mount_deferred(std::string& error) {
+  if (!layouts_.has_deferred()) return true;
+  const std::vector<Handle> roots = layouts_.mount_deferred(error);
+  if (roots.empty()) return false;
+  for (Handle root : roots) {
+    trace_.emit(TraceEvent("scene").add("name", scene_name_).add("mounted", scene_.path_of(root)));
+    for (const auto& hook : mounted_hooks_) hook(root);
+  }
+  return true;
 }
 
 void Engine::add_update(UpdateSlot slot, Behaviour* b) {

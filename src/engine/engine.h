@@ -50,6 +50,11 @@ class Engine {
   void add_scene(const std::string& name, const std::string& mount_list) { scenes_[name] = mount_list; }
   bool load_scene(const std::string& name, std::string& error);
   const std::string& scene_name() const { return scene_name_; }
+  // The screen's panels marked to follow the first frame: built at the first of the frame loop's idle
+  // time or of an operation that may drive them. Each root built then goes through the hooks (anchors,
+  // words, the screens' bindings), in the order they were added. False with `error` when broken.
+  bool mount_deferred(std::string& error);
+  void on_mounted(std::function<void(Handle root)> f) { mounted_hooks_.push_back(std::move(f)); }
 
   void add_update(UpdateSlot slot, Behaviour* b);
   void remove_update(Behaviour* b);
@@ -112,6 +117,7 @@ class Engine {
   float time_scale_ = 1.0f;
   int target_fps_ = 60;
   std::function<void(float)> time_scale_observer_;
+  std::vector<std::function<void(Handle)>> mounted_hooks_;
   struct Update {
     UpdateSlot slot;
     Behaviour* b;

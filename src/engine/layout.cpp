@@ -411,9 +411,32 @@ bool LayoutLoader::mount_all(std::string_view resource, std::string& error) {
       error = w + "/under: no object \"" + under + "\"";
       return false;
     }
+    if (m.value("after_first_frame", false)) {
+      deferred_.push_back({under, m["layout"].get<std::string>(), w, scene_.get(parent)->children.size()});
+      continue;
+    }
     if (load(m["layout"].get<std::string>(), parent, error).is_null()) return false;
   }
   return true;
+}
+
+std::vector<Handle> LayoutLoader::mount_deferred(std::string& error) {
+  std::vector<Deferred> todo;
+  todo.swap(deferred_);
+  std::vector<Handle> roots;
+  std::map<std::string, std::size_t> placed;  // deferred roots already put under each parent
+  for (const Deferred& d : todo) {
+    const Handle parent = d.under.empty() ? scene_.root() : scene_.find(d.under);
+    if (parent.is_null()) {
+      error = d.where + "/under: no object \"" + d.under + "\"";
+      return {};
+    }
+    const Handle built = load(d.layout, parent, error);
+    if (built.is_null()) return {};
+    scene_.move_to_index(built, d.index + placed[d.under]++);
+    roots.push_back(built);
+  }
+  return roots;
 }
 
 }  // namespace zentrip

@@ -28,14 +28,25 @@ class LayoutLoader {
   // Builds the objects of layout `resource` under `parent`. On a malformed entry nothing is kept and
   // `error` names the file and the value ("layout/round: /children/2/sprite/size: ...").
   Handle load(std::string_view resource, Handle parent, std::string& error);
-  // The mount list: {"mounts": [{"under": "Path", "layout": "layout/round"}, ...]}.
+  // The mount list: {"mounts": [{"under": "Path", "layout": "layout/round"}, ...]}. An entry with
+  // "after_first_frame": true is only noted: mount_deferred() builds it, in its place among its
+  // siblings, once the first frame is on screen (screens nobody sees at start cost no start time).
   bool mount_all(std::string_view resource, std::string& error);
+  bool has_deferred() const { return !deferred_.empty(); }
+  // Builds the noted entries; the roots built, in mount order, or an empty list and `error`.
+  std::vector<Handle> mount_deferred(std::string& error);
+  void forget_deferred() { deferred_.clear(); }
   Handle build_from_text(std::string_view json_text, std::string_view name, Handle parent, std::string& error);
 
  private:
   SceneGraph& scene_;
   ResourceSource& resources_;
   std::map<std::string, BehaviourMaker> makers_;
+  struct Deferred {
+    std::string under, layout, where;
+    std::size_t index = 0;  // the place among the parent's children the eager mounts left it
+  };
+  std::vector<Deferred> deferred_;
 };
 
 }  // namespace zentrip

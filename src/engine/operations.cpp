@@ -49,6 +49,7 @@ void Operations::remove_target(const std::string& target) {
 bool Operations::has(std::string_view full_name) const { return ops_.find(full_name) != ops_.end(); }
 
 bool Operations::dispatch(const OpCall& call) {
+  if (before_) before_();
   const auto it = ops_.find(call.full());
   const bool found = it != ops_.end();
   if (observer_) observer_(call, found);

@@ -43,11 +43,14 @@ class Operations {
   bool dispatch(const OpCall& call);
   bool dispatch(std::string_view text);
   void set_observer(Observer o) { observer_ = std::move(o); }
+  // Runs before every dispatch (the engine builds the screens an operation may drive).
+  void set_before_dispatch(std::function<void()> f) { before_ = std::move(f); }
 
  private:
   const Log& log_;
   std::map<std::string, Fn, std::less<>> ops_;
   Observer observer_;
+  std::function<void()> before_;
 };
 
 }  // namespace zentrip

@@ -151,6 +151,16 @@ void SceneGraph::set_parent(Handle h, Handle parent, bool keep_world) {
   if (keep_world) set_world_position(h, world);
 }
 
+void SceneGraph::move_to_index(Handle h, std::size_t index) {
+  SceneObject* o = get(h);
+  if (o == nullptr || o->parent.is_null()) return;
+  std::vector<Handle>& kids = get(o->parent)->children;
+  const auto at = std::find(kids.begin(), kids.end(), h);
+  if (at == kids.end()) return;
+  kids.erase(at);
+  kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(std::min(index, kids.size())), h);
+}
+
 void SceneGraph::set_active(Handle h, bool on) {
   if (SceneObject* o = get(h)) o->active = on;
 }

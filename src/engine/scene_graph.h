@@ -59,6 +59,8 @@ class SceneGraph {
   std::string path_of(Handle h) const;
 
   void set_parent(Handle h, Handle parent, bool keep_world = false);
+  // Moves `h` to place `index` among its siblings (the end when past it): it draws and walks there.
+  void move_to_index(Handle h, std::size_t index);
   void set_active(Handle h, bool on);
   bool active_in_hierarchy(Handle h) const;
 

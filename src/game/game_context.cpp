@@ -103,11 +103,14 @@ bool GameContext::load_game_screen(std::string& error) {
   const Handle sponsor_panel = e.scene().find("Panels/SponsorBreak");
   sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count"), words_.text("sponsor_count", language)});
   reward_.bind(e.scene().find("Panels/Continue/Box/Count"));
-  gatya_.bind({objects.coin_label, e.scene().find("Collection/Kyara/Coins/Label"),
-               e.scene().find("Collection/Gacha/Canvas/Coins/Label")});
-  kyara_.bind(objects.preview);
-  gacha_.bind();
-  ruuretto_.bind();
+  gatya_.bind({objects.coin_label});
+  preview_ = objects.preview;
+  // Panels built after the first frame take their words and their screen's bindings as they come.
+  e.on_mounted([this, &e](Handle root) {
+    state::apply_words(e.scene(), e.trace(), words_, record_.get_string("genngo"), root);
+    if (e.scene().path_of(root) == "Collection") bind_collection();
+  });
+  if (!e.scene().find("Collection").is_null()) bind_collection();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
@@ -126,6 +129,14 @@ bool GameContext::load_game_screen(std::string& error) {
   e.add_update(UpdateSlot::Services, &sponsor_);
   e.add_update(UpdateSlot::AdReward, &reward_);
   return true;
+}
+
+void GameContext::bind_collection() {
+  SceneGraph& scene = s_.engine->scene();
+  gatya_.add_labels({scene.find("Collection/Kyara/Coins/Label"), scene.find("Collection/Gacha/Canvas/Coins/Label")});
+  kyara_.bind(preview_);
+  gacha_.bind();
+  ruuretto_.bind();
 }
 
 void GameContext::start(SizeI screen) { round_.screen_start(screen); }

@@ -81,6 +81,9 @@ class GameContext {
   collection::CharacterScreen& kyara() { return kyara_; }
 
  private:
+  // The collection screens find their objects once their panels exist.
+  void bind_collection();
+
   GameServices s_;
   state::PlayerRecord record_;
   state::Words words_;
@@ -93,6 +96,7 @@ class GameContext {
   state::SoundRequests se_;
   state::MusicRequests bgm_;
   round::StageMode stage_;
+  Handle preview_;  // the menu's figure the character screen bounces
   online::VersusNet net_;
   round::Round round_;
   RoundStarterBinding starter_{round_};

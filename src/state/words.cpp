@@ -85,8 +85,8 @@ std::vector<std::string> Words::ids() const {
   return out;
 }
 
-void apply_words(SceneGraph& scene, Trace& trace, const Words& words, std::string_view language) {
-  scene.walk_mut(scene.root(), [&](Handle h, SceneObject& o) {
+void apply_words(SceneGraph& scene, Trace& trace, const Words& words, std::string_view language, Handle from) {
+  scene.walk_mut(from.is_null() ? scene.root() : from, [&](Handle h, SceneObject& o) {
     if (o.label && !o.label->word.empty()) {
       std::string text = words.text(o.label->word, language);
       if (text != o.label->text) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/handle.h"
+
 namespace zentrip {
 class Log;
 class ResourceSource;
@@ -42,7 +44,8 @@ class Words {
 };
 
 // Gives every label that names a word its text in `language` (each change traced as a text
-// event); run when the game screen is loaded and again after a change of language.
-void apply_words(SceneGraph& scene, Trace& trace, const Words& words, std::string_view language);
+// event); run when the game screen is loaded, on each panel built after it, and again after a change
+// of language. `from` limits it to one subtree (the whole scene when null).
+void apply_words(SceneGraph& scene, Trace& trace, const Words& words, std::string_view language, Handle from = {});
 
 }  // namespace zentrip::state

@@ -133,5 +133,36 @@ TEST(Scenes, LoadingAScreenKeepsOnlyPersistentObjects) {
   EXPECT_FALSE(f.engine.load_scene("2", error));
 }
 
+// A panel marked to follow the first frame is built by the first operation (or idle time) in the place
+// the mount list gave it, so it draws and walks as if it had been there from the start.
+TEST(Layout, DeferredPanelIsBuiltOnceInItsPlaceWhenAnOperationRuns) {
+  EngineFixture f;
+  f.resources.files["screen/list"] =
+      R"({"mounts": [{"layout": "layout/a"}, {"layout": "layout/late", "after_first_frame": true},
+      {"layout": "layout/b"}, {"under": "A", "layout": "layout/late2", "after_first_frame": true}]})";
+  f.resources.files["layout/a"] = R"({"name": "A", "children": [{"name": "Kid"}]})";
+  f.resources.files["layout/b"] = R"({"name": "B"})";
+  f.resources.files["layout/late"] = R"({"name": "Late"})";
+  f.resources.files["layout/late2"] = R"({"name": "Late2"})";
+  f.engine.add_scene("s", "screen/list");
+  std::vector<std::string> mounted;
+  f.engine.on_mounted([&](Handle root) { mounted.push_back(f.engine.scene().path_of(root)); });
+  f.engine.ops().add("x", "go", [] {});
+  std::string error;
+  ASSERT_TRUE(f.engine.load_scene("s", error)) << error;
+  SceneGraph& s = f.engine.scene();
+  EXPECT_TRUE(s.find("Late").is_null());
+  EXPECT_TRUE(mounted.empty());
+  f.engine.ops().dispatch("x.go");
+  f.engine.ops().dispatch("x.go");
+  EXPECT_EQ(mounted, (std::vector<std::string>{"Late", "A/Late2"}));
+  const auto& top = s.get(s.root())->children;
+  ASSERT_EQ(top.size(), 3u);
+  EXPECT_EQ(s.path_of(top[1]), "Late");
+  EXPECT_EQ(s.path_of(s.get(s.find("A"))->children.back()), "A/Late2");
+  EXPECT_TRUE(f.engine.mount_deferred(error));
+  EXPECT_EQ(mounted.size(), 2u);
+}
+
 }  // namespace
 }  // namespace zentrip::test
