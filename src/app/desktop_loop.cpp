@@ -93,7 +93,9 @@ int run_desktop(Session& session) {
     std::array<bool, kKeyCount> held_before{};
     for (std::size_t k = 0; k < kKeyCount; ++k) held_before[k] = in.held(static_cast<Key>(k));
     in.begin_frame();
-    video.poll(in);
+    // Nobody can have pressed anything before the first frame is up: the first poll (the device scan
+    // behind it included) waits for the second frame, so the window shows its scene sooner.
+    if (f > 1) video.poll(in);
     if (in.went_down(Key::F11)) video.toggle_fullscreen();
     if (script) {
       // The frame a headless run would be at after this much time: lines fire once their time has come.

@@ -59,7 +59,10 @@ SdlSpritePass::SdlSpritePass(SDL_Renderer* renderer, ResourceSource& resources, 
       resources_(resources),
       log_(log),
       scaled_(scaled_budget_bytes),
-      scaled_budget_(scaled_budget_bytes) {}
+      scaled_budget_(scaled_budget_bytes) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlSpritePass::Art SdlSpritePass::load(const std::string& path) {
   const auto bytes = resources_.read(path);
@@ -145,14 +148,27 @@ SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bo
     return nullptr;
   }
   SDL_Surface* from = a.pixels.get();
-  SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format));
-  if (!to) return nullptr;
   const auto* origin =
       static_cast<const uint32_t*>(from->pixels) + static_cast<std::ptrdiff_t>(src.y) * (from->pitch / 4) + src.x;
-  stretch_nearest({origin, src.w, src.h, from->pitch / 4}, {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4},
-                  flip);
-  TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, to.get()));
-  if (!tex) return nullptr;
+  const ConstPixelView piece{origin, src.w, src.h, from->pitch / 4};
+  TexturePtr tex;
+  if (software_) {
+    // A software texture is a plain surface: the copy is stretched straight into it, with no second
+    // surface of the same size made and freed on the way.
+    tex.reset(SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STREAMING, w, h));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+    stretch_nearest(piece, {static_cast<uint32_t*>(pixels), w, h, pitch / 4}, flip);
+    SDL_UnlockTexture(tex.get());
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+  } else {
+    SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format));
+    if (!to) return nullptr;
+    stretch_nearest(piece, {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4}, flip);
+    tex.reset(SDL_CreateTextureFromSurface(renderer_, to.get()));
+    if (!tex) return nullptr;
+  }
   ++scaled_built_;
   return scaled_.insert(key, std::move(tex), bytes).get();
 }

@@ -76,6 +76,7 @@ class SdlSpritePass {
   SDL_Texture* scaled(Art& art, const SDL_Rect& src, int w, int h, bool flip);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   ResourceSource& resources_;
   const Log& log_;
   std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
