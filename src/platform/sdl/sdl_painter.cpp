@@ -14,6 +14,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, ResourceSource& resources, SdlFon
       world_(renderer, resources, log) {}
 
 void SdlPainter::draw(const DrawList& frame) {
+  sprites_.begin_frame();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!SdlWorldLayer::covers_output(frame)) {
     SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);

@@ -143,10 +143,15 @@ SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bo
   // Looked up for every sprite every frame: a key of plain numbers, no text built.
   const ScaledKey key{&a, src.x, src.y, src.w, src.h, w, h, flip};
   if (TexturePtr* hit = scaled_.find(key)) return hit->get();
-  if (seen_once_.find(key) == nullptr) {
-    seen_once_.insert(key, 0);
-    return nullptr;
+  Sighting* seen = sightings_.find(key);
+  if (seen == nullptr) seen = &sightings_.insert(key, {frame_, 0});
+  if (seen->frame != frame_) {
+    seen->run = seen->frame + 1 == frame_ ? seen->run + 1 : 1;
+    seen->frame = frame_;
+  } else if (seen->run == 0) {
+    seen->run = 1;
   }
+  if (seen->run < kSteadyFrames) return nullptr;
   SDL_Surface* from = a.pixels.get();
   const auto* origin =
       static_cast<const uint32_t*>(from->pixels) + static_cast<std::ptrdiff_t>(src.y) * (from->pitch / 4) + src.x;

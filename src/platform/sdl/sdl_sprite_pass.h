@@ -38,6 +38,8 @@ class SdlSpritePass {
   // Sprites, fills and clips of `commands`; text is not this pass's business.
   void draw(std::span<const DrawCommand> commands, bool snap);
   SDL_Renderer* renderer() const { return renderer_; }
+  // Called once per presented frame, before its sprites: how long a size has held is counted in frames.
+  void begin_frame() { ++frame_; }
   // Pre-scaled copies made since start, and the pixel bytes of those kept; a steady frame makes none.
   std::size_t scaled_built() const { return scaled_built_; }
   std::size_t scaled_bytes() const { return scaled_.used(); }
@@ -82,9 +84,16 @@ class SdlSpritePass {
   std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
   LruCache<ScaledKey, TexturePtr, ScaledKeyHash> scaled_;
   std::unordered_map<PieceKey, std::optional<Color>, PieceKeyHash> plain_;  // bounded by the art's pieces
-  // Sizes drawn once so far: a copy is made on the second frame at a size, so the sizes a scale tween
-  // passes through are drawn scaled and never fill the cache.
-  LruCache<ScaledKey, char, ScaledKeyHash> seen_once_{512};
+  // Sizes not copied yet, with the run of frames in a row each was drawn in: a copy is made once a size
+  // has held for kSteadyFrames, so the sizes a scale tween passes through (again at every loop of a
+  // bobbing sprite) are drawn scaled and never churn the cache.
+  struct Sighting {
+    uint64_t frame = 0;
+    int run = 0;
+  };
+  static constexpr int kSteadyFrames = 3;
+  LruCache<ScaledKey, Sighting, ScaledKeyHash> sightings_{512};
+  uint64_t frame_ = 0;
   std::size_t scaled_budget_;
   std::size_t scaled_built_ = 0;
   std::size_t art_bytes_ = 0;

@@ -177,6 +177,7 @@ void SdlWorldLayer::copy_out(const DrawList& frame) {
 
 void SdlWorldLayer::draw(const DrawList& frame) {
   if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) return;
+  pass_->begin_frame();
   render_world(frame.world, frame.world_clear);
   copy_out(frame);
 }

@@ -121,7 +121,28 @@ TEST_F(OffscreenTest, SlicePiecesMeetWithoutSeamsAndScaleOnce) {
   }
   // The third piece is all red: a fill, no copy. The two with a blue corner get one copy each.
   EXPECT_EQ(painter.sprites().scaled_built(), 2u)
-      << "one stretched copy per two-coloured piece, made once its size has been drawn twice";
+      << "one stretched copy per two-coloured piece, made once its size has held for three frames";
+}
+
+// A bobbing sprite passes through the same few sizes at every loop: none holds for long, so none is
+// copied, and the copies of steady sprites are not pushed out by them.
+TEST_F(OffscreenTest, SizesOfALoopingScaleTweenAreNeverCopied) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  ASSERT_NE(renderer, nullptr);
+  SdlFonts fonts(log_.log);
+  SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+  const float sizes[] = {40, 44, 48, 44};
+  for (int f = 0; f < 40; ++f) {
+    DrawList list = frame();
+    DrawSprite bob;
+    bob.texture = "Art/quarter";
+    bob.src = {0, 0, 2, 8};
+    bob.dst = {10, 10, sizes[f % 4], 60};
+    list.commands.push_back(bob);
+    painter.draw(list);
+  }
+  EXPECT_EQ(painter.sprites().scaled_built(), 0u);
 }
 
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
