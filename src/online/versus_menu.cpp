@@ -179,7 +179,7 @@ void VersusNet::stagemode() {
   move_to(o_.stage_group, 0.0f, kFlownY, false, 1.0f);
   show(o_.found, false);
   show(o_.player_panel, false);
-  l_.stage->madokesi();
+  l_.stage->leave_for_round();
   l_.main->set_mode(state::kModeStage);
   battlestarat();
 }

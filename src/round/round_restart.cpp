@@ -101,6 +101,8 @@ void Round::risuta3() {
         l_.fades->isFadeIn = true;
       }
       l_.stage->seisei(1);
+    } else {
+      l_.stage->retry();
     }
   }
   const int tiito = l_.record->get_int("tiito");

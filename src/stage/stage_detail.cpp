@@ -102,6 +102,16 @@ void StageScreen::modosyousai() {
   seisei(3);
 }
 
-bool StageScreen::can_start() const { return state::is_stage_id(sentaku); }
+void StageScreen::leave_for_round() {
+  madokesi();
+  l_.engine->show(d_.panel, false);
+  l_.engine->show(b_.panel, false);
+}
+
+void StageScreen::retry() {
+  // The list window stays away until the detail panel closes: it is rebuilt then.
+  l_.engine->show(d_.panel, true);
+  open_ = true;
+}
 
 }  // namespace zentrip::stage

@@ -65,12 +65,12 @@ class StageScreen final : public state::StageList, public Behaviour {
   void modosyousai();
   void bomodo();
   void modo();
-  void madokesi() override;
+  void madokesi();
+  void leave_for_round() override;
+  void retry() override;
   void Sstopkesi() { Sstop = 0; }
   // A stage button's tap; `id` is the id it was made with.
   void setumei(int id);
-  // The detail panel's start: hands the selected stage to the round (net.stagemode).
-  bool can_start() const;
   void update(float dt, float unscaled_dt) override;
   bool is_open() const { return open_; }
 

@@ -64,8 +64,10 @@ class StageList {
   virtual void mark_returning() = 0;
   // Shows the list (1: after a clear, no fade and no cue).
   virtual void seisei(int j) = 0;
-  // Hides the list window and marks it for rebuild (the detail panel stays).
-  virtual void madokesi() = 0;
+  // A stage round starts: the list's panels go, so the keys steer the runner, not the list.
+  virtual void leave_for_round() = 0;
+  // Back from a failed stage: the detail panel again, for a retry.
+  virtual void retry() = 0;
 };
 
 // The store's review page (settei.rebew).
