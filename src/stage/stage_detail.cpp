@@ -91,7 +91,7 @@ void StageScreen::bomodo() {
 void StageScreen::syousai() {
   if (l_.main->stopped()) return;
   cue(state::cue::kTap);
-  slide_in(d_.panel);
+  slide_in(d_.panel, "detail_parked");
 }
 
 void StageScreen::modosyousai() {

@@ -89,9 +89,9 @@ bool StageScreen::tap_locked() {
   return false;
 }
 
-void StageScreen::slide_in(Handle h) const {
+void StageScreen::slide_in(Handle h, const char* parked_op) const {
   if (!l_.engine->scene().get(h)) return;
-  l_.engine->delayed().cancel("Stage", "detail_parked");
+  l_.engine->delayed().cancel("Stage", parked_op);
   l_.engine->show(h, true);
   TweenSpec t;
   t.axes = Axes::only_x();
@@ -147,7 +147,7 @@ void StageScreen::seisei(int j) {
     sinn = 0;
     sutekousinn();
   } else {
-    slide_in(window_);
+    slide_in(window_, "madokesi");
   }
 }
 
@@ -222,7 +222,7 @@ void StageScreen::setumei(int id) {
 void StageScreen::update(float, float) {
   if (go == 1) {
     go = 0;
-    slide_in(d_.panel);
+    slide_in(d_.panel, "detail_parked");
     l_.fades->fade_out(4);
     stagedata();
   } else if (go == 2) {

@@ -99,7 +99,8 @@ class StageScreen final : public state::StageList, public Behaviour {
   void build_stage_button(int id);
   void build_bonus_button(int id);
   void clear_buttons();
-  void slide_in(Handle h) const;
+  // In to x = 0; `parked_op` is the pending hide of an earlier slide out, which no longer applies.
+  void slide_in(Handle h, const char* parked_op) const;
   void slide_out(Handle h, const char* hide_op) const;
 
   StageLinks l_;
