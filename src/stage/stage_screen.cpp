@@ -176,16 +176,22 @@ void StageScreen::potikae(int j) {
 
 void StageScreen::sutekousinn() {
   SceneGraph& s = l_.engine->scene();
+  const Clears c = read_clears();
   for (int p = 0; p < state::kStagePages; ++p) {
     int cleared = 0;
-    for (int id = 25 * p + 1; id <= 25 * p + 25; ++id) cleared += state::kuri_set(*l_.record, id) ? 1 : 0;
+    for (int id = 25 * p + 1; id <= 25 * p + 25; ++id) cleared += c.stage[static_cast<std::size_t>(id)] ? 1 : 0;
     if (SceneObject* o = s.get(tab_outlines_[static_cast<std::size_t>(p)]); o && o->sprite) {
       o->sprite->tint = cleared == state::kStagesPerPage ? kTabAllClear : kTabOutline;
     }
   }
   clear_buttons();
-  for (int id = 25 * iti + 1; id <= 25 * iti + 25; ++id) build_stage_button(id);
-  for (int k = 1; k <= state::kBonusPerPage; ++k) build_bonus_button(1000 + 5 * iti + k);
+  std::vector<int> stages, bonuses;
+  for (int id = 25 * iti + 1; id <= 25 * iti + 25; ++id) stages.push_back(id);
+  for (int k = 1; k <= state::kBonusPerPage; ++k) bonuses.push_back(1000 + 5 * iti + k);
+  const std::vector<Handle> made = make_buttons(buttons_, "Blueprints/StageButton", "Stage", stages);
+  for (std::size_t i = 0; i < made.size(); ++i) set_up_stage(made[i], stages[i], c);
+  const std::vector<Handle> made_bonus = make_buttons(bonus_, "Blueprints/StageBounasuButton", "Bonus", bonuses);
+  for (std::size_t i = 0; i < made_bonus.size(); ++i) set_up_bonus(made_bonus[i], bonuses[i], c);
   // The page fits its window whole, so the first build's scroll to the top is where it starts.
   itido = true;
 }

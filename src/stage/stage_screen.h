@@ -96,8 +96,18 @@ class StageScreen final : public state::StageList, public Behaviour {
   };
   bool tap_locked();
   void cue(int n) const;
-  void build_stage_button(int id);
-  void build_bonus_button(int id);
+  // The kuri entries a build reads, each once: stages 1..150 and bonus stages 1..30 by block.
+  struct Clears {
+    std::array<bool, 151> stage{};
+    std::array<bool, 31> bonus{};
+    int block(int b) const;
+  };
+  Clears read_clears() const;
+  // Makes the buttons `ids` of one template under `container` in one pass; their handles, in order.
+  std::vector<Handle> make_buttons(Handle container, const char* blueprint, const char* prefix,
+                                   const std::vector<int>& ids);
+  void set_up_stage(Handle b, int id, const Clears& c);
+  void set_up_bonus(Handle b, int id, const Clears& c);
   void clear_buttons();
   // In to x = 0; `parked_op` is the pending hide of an earlier slide out, which no longer applies.
   void slide_in(Handle h, const char* parked_op) const;

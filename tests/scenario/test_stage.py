@@ -106,11 +106,18 @@ class BonusClaims(unittest.TestCase):
         self.assertEqual(len(cues(locked, 8)), 1)  # 1031 is no bonus: ignored without a cue
         self.assertEqual(locked.of("active", path="Stage/BonusResult", on=True), [])
 
-    def test_the_last_page_is_one_step_back_from_the_first_and_pays_its_last_bonus(self):
-        script = [*open_list(), f"at 2.5 click {LIST}/Prev", f"at 3.4 click {LIST}/Bonus/Bonus1030"]
-        r = run(*PLAYER, "--set", "coinPP=0", *ALL_CLEARED, script=script, seconds=4.5)
+    def test_pages_wrap_both_ways_and_the_last_page_pays_its_last_bonus(self):
+        script = [*open_list(), f"at 2.5 click {LIST}/Prev", f"at 3.4 click {LIST}/Bonus/Bonus1030",
+                  "at 4.0 click @Stage/BonusResult/Ok", f"at 5.0 click {LIST}/Next", f"at 6.0 click {LIST}/Tabs/Tab3"]
+        r = run(*PLAYER, "--set", "coinPP=0", *ALL_CLEARED, script=script, seconds=7)
         self.assertEqual(kv(r, "coinPP"), [270])
         self.assertEqual(kv(r, "kuri1030"), [1])
+        # Each build marks its page's first stage as cleared: page 0, 5 (back from 0), 5 again after
+        # the claim, 0 (on from 5), then 3 by its tab.
+        firsts = [e["path"].split("/")[3] for e in r.of("active", on=True)
+                  if e["path"].endswith("/Mark") and e["path"].startswith("Stage/List/Buttons/")
+                  and e["path"].split("/")[3] in ("Stage1", "Stage76", "Stage126")]
+        self.assertEqual(firsts, ["Stage1", "Stage126", "Stage126", "Stage1", "Stage76"])
         # Every page is cleared, so no locked bonus shows its progress.
         self.assertEqual([e for e in r.of("active") if e["path"].endswith("/Progress") and e["on"]], [])
 
