@@ -125,10 +125,7 @@ void StageScreen::seisei(int j) {
   if (j != 1 && j != 2 && j != 3) l_.fades->fade_out(kListOverlay);
   if (j == 0 || j == 2 || j == 3) cue(state::cue::kTap);
   // Back from a cleared stage the list comes first: the detail panel has done its work.
-  if (j == 1) {
-    l_.fades->fade_in(4);
-    slide_out(d_.panel, "detail_parked");
-  }
+  if (j == 1) slide_out(d_.panel, "detail_parked");
   l_.ads->ShowBanner();
   l_.engine->delayed().invoke("Stage", "jimodosi", 0.6f);
   l_.engine->delayed().cancel("Stage", "madokesi");

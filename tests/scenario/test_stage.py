@@ -122,6 +122,17 @@ class BonusClaims(unittest.TestCase):
         self.assertEqual([e for e in r.of("active") if e["path"].endswith("/Progress") and e["on"]], [])
 
 
+class TapLock(unittest.TestCase):
+    def test_two_page_taps_in_one_frame_turn_one_page_on_a_phone(self):
+        taps = [*open_list(), "at 2.5 call Stage.potiButton 3", "at 2.5 call Stage.potiButton 4"]
+        for platform, built in (("android", ["Stage76"]), ("desktop", ["Stage76", "Stage101"])):
+            with self.subTest(platform=platform):
+                r = run(*PLAYER, "--platform", platform, *ALL_CLEARED, script=taps, seconds=3)
+                marks = [e["path"].split("/")[3] for e in r.of("active", on=True)
+                         if e["path"] in (f"Stage/List/Buttons/{n}/Mark" for n in ("Stage76", "Stage101"))]
+                self.assertEqual(marks, built)
+
+
 class Keys(unittest.TestCase):
     def test_the_list_and_its_detail_by_keys_alone(self):
         def tap(key, after):
