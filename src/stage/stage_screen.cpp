@@ -157,7 +157,8 @@ void StageScreen::potiButton(int j) {
     l_.engine->log().warning("[Stage] no page " + std::to_string(j) + ": ignored");
     return;
   }
-  if (tap_locked()) return;
+  // Under the stop flag the list could not be shown again: the page stays as it is.
+  if (l_.main->stopped() || tap_locked()) return;
   iti = j;
   sinn = 1;
   clear_buttons();
