@@ -28,8 +28,9 @@ std::string pos(int id) {
   float x = kBonusX, y = kRow0 + kRowStep * static_cast<float>((id - 1001) % state::kBonusPerPage);
   if (state::is_stage_id(id)) {
     const int k = (id - 1) % state::kStagesPerPage;
-    x = kColumn0 + kColumnStep * static_cast<float>(k % 5);
-    y = kRow0 + kRowStep * static_cast<float>(k / 5);
+    const int column = k % 5, row = k / 5;
+    x = kColumn0 + kColumnStep * static_cast<float>(column);
+    y = kRow0 + kRowStep * static_cast<float>(row);
   }
   char b[64];
   std::snprintf(b, sizeof b, "[%g, %g]", static_cast<double>(x), static_cast<double>(y));
@@ -64,8 +65,9 @@ std::vector<Handle> StageScreen::make_buttons(Handle container, const char* blue
   std::string text = R"({"name": "Made", "children": [)";
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const std::string id = std::to_string(ids[i]);
-    text += std::string(i ? ", " : "") + R"({"use": ")" + blueprint + R"(", "name": ")" + prefix + id +
-            R"(", "pos": )" + pos(ids[i]) + R"(, "with": {"id": ")" + id + R"("}})";
+    text.append(i ? ", " : "").append(R"({"use": ")").append(blueprint).append(R"(", "name": ")");
+    text.append(prefix).append(id).append(R"(", "pos": )").append(pos(ids[i]));
+    text.append(R"(, "with": {"id": ")").append(id).append(R"("}})");
   }
   text += "]}";
   Engine& e = *l_.engine;
