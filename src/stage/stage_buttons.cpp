@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "platform/kv_store.h"
 #include "stage/stage_screen.h"
 #include "state/player_record.h"
 #include "state/roster.h"
@@ -53,6 +54,8 @@ int StageScreen::Clears::block(int b) const {
 
 StageScreen::Clears StageScreen::read_clears() const {
   Clears c;
+  // One lock of the store for the 180 reads, not one each.
+  KvGroup once(l_.record->store());
   for (int id = 1; id <= state::kStageCount; ++id)
     c.stage[static_cast<std::size_t>(id)] = state::kuri_set(*l_.record, id);
   for (int b = 1; b <= 30; ++b) c.bonus[static_cast<std::size_t>(b)] = state::kuri_set(*l_.record, 1000 + b);
