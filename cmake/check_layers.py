@@ -28,7 +28,8 @@ BELOW = {
     "collection": {"engine", "platform", "framework", "ads", "state"},
     "online": {"engine", "platform", "framework", "ads", "state"},
     "menus": {"engine", "platform", "framework", "ads", "state"},
-    "game": {"engine", "platform", "framework", "ads", "state", "round", "collection", "online", "menus"},
+    "stage": {"engine", "platform", "framework", "ads", "state"},
+    "game": {"engine", "platform", "framework", "ads", "state", "round", "collection", "online", "menus", "stage"},
 }
 # app/ is the composition root: it may include everything, so it is not listed.
 

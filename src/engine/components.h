@@ -30,6 +30,8 @@ struct Label {
   std::string word;        // an id in the game's own word table: the text follows the language
   bool plain = false;      // true: markup is shown as text
   float font_size = 0.5f;  // local units (cap height is about 0.7 of it)
+  // The markup size that font_size stands for: "<size=60>" on a 100-point label draws at 0.6 of it.
+  float points = 40.0f;
   Color color;
   Color outline{0, 0, 0, 0};
   TextAlign align = TextAlign::Center;

@@ -126,6 +126,8 @@ Label read_label(const json& j, const Where& where) {
       l.word = str(v, w);
     else if (k == "size")
       l.font_size = num(v, w);
+    else if (k == "points")
+      l.points = num(v, w);
     else if (k == "color")
       l.color = color(v, w);
     else if (k == "outline")

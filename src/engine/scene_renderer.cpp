@@ -127,8 +127,8 @@ void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   const double sy = own_scale > 0.0f ? sy_world / static_cast<double>(own_scale) : sy_world;
   const double sx = std::hypot(m.a, m.b);
   const float ppu = em.view().pixels_per_unit();
-  constexpr float kBasePoints = 40.0f;
-  const MarkupStyle base{kBasePoints, l.color};
+  const float base_points = l.points > 0.0f ? l.points : 40.0f;
+  const MarkupStyle base{base_points, l.color};
   const auto runs = l.plain ? plain_runs(l.text, base) : parse_markup(l.text, base);
   DrawText d;
   d.align = l.align;
@@ -137,7 +137,7 @@ void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   for (const StyledRun& r : runs) {
     TextRun tr;
     tr.text = r.text;
-    tr.size_px = static_cast<float>(static_cast<double>(l.font_size * ppu * (r.style.size / kBasePoints)) * sy);
+    tr.size_px = static_cast<float>(static_cast<double>(l.font_size * ppu * (r.style.size / base_points)) * sy);
     tr.color = r.style.color;
     tr.line_break_after = r.line_break_after;
     d.runs.push_back(std::move(tr));

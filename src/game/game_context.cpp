@@ -14,7 +14,7 @@ struct Screens {
   state::MusicRequests& bgm;
   collection::CoinCounter& gatya;
   collection::CharacterScreen& kyara;
-  round::StageMode& stage;
+  state::StageList& stage;
   online::VersusNet& net;
   state::CloudProfile& profile;
   state::RankLetters& keisann;
@@ -59,6 +59,7 @@ GameContext::GameContext(const GameServices& services)
       kyara_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
       ruuretto_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
+      stage_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_, &kyara_, services.platform}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
@@ -66,8 +67,9 @@ GameContext::GameContext(const GameServices& services)
                                  [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
                                  [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
-  starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
-  net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});
+  starter_.bind_screens_over_menu(
+      [this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || stage_.is_open(); });
+  net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud, &stage_});
   profile_.bind(services.cloud);
 }
 
@@ -111,11 +113,13 @@ bool GameContext::load_game_screen(std::string& error) {
     if (e.scene().path_of(root) == "Collection") bind_collection();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
+  stage_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
   gacha_.register_operations();
   ruuretto_.register_operations();
+  stage_.register_operations();
   sponsor_.register_operations();
   net_.bind_objects();
   net_.register_operations();
@@ -124,6 +128,7 @@ bool GameContext::load_game_screen(std::string& error) {
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
+  e.add_update(UpdateSlot::Components, &stage_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);
   e.add_update(UpdateSlot::Services, &sponsor_);

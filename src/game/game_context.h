@@ -20,7 +20,7 @@
 #include "round/audio_players.h"
 #include "round/fade_overlay.h"
 #include "round/round.h"
-#include "round/stage_mode.h"
+#include "stage/stage_screen.h"
 #include "state/player_record.h"
 #include "state/rank_letters.h"
 #include "state/request_arrays.h"
@@ -72,7 +72,7 @@ class GameContext {
   state::SoundRequests& se() { return se_; }
   state::MusicRequests& bgm() { return bgm_; }
   online::VersusNet& net() { return net_; }
-  round::StageMode& stage() { return stage_; }
+  stage::StageScreen& stage() { return stage_; }
   round::MusicPlayer& music() { return music_; }
   ads::GameAdManager& ad_manager() { return ads_; }
   ads::SponsorBreak& sponsor_break() { return sponsor_; }
@@ -95,7 +95,6 @@ class GameContext {
   ads::SponsorBreak sponsor_;
   state::SoundRequests se_;
   state::MusicRequests bgm_;
-  round::StageMode stage_;
   Handle preview_;  // the menu's figure the character screen bounces
   online::VersusNet net_;
   round::Round round_;
@@ -104,6 +103,7 @@ class GameContext {
   collection::CharacterScreen kyara_;
   collection::GachaScreen gacha_;
   collection::Roulette ruuretto_;
+  stage::StageScreen stage_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;

@@ -17,9 +17,9 @@ class RoundStarterBinding final : public state::RoundStarter {
   bool held() const override {
     // A round is started only from the waiting screen: once one runs, the entries still on screen (the
     // title slides away over a second) and the panels over them must not start another inside it.
-    return main_.sutato != state::kStatusWaiting || main_.Bstop == 1 || main_.Bstop2 == 1 || main_.panel_over_menu() ||
-           (screens_up_ && screens_up_());
+    return !ready() || main_.panel_over_menu() || (screens_up_ && screens_up_());
   }
+  bool ready() const override { return main_.sutato == state::kStatusWaiting && main_.Bstop == 0 && main_.Bstop2 == 0; }
   bool stopped() const override { return main_.Bstop == 1; }
   int mode() const override { return main_.mode; }
   int coin() const override { return main_.coin; }
@@ -27,6 +27,9 @@ class RoundStarterBinding final : public state::RoundStarter {
   Vec2 start_point(int i) const override {
     return i >= 0 && i < static_cast<int>(main_.syokiPoint.size()) ? main_.syokiPoint[static_cast<std::size_t>(i)]
                                                                    : Vec2{};
+  }
+  void set_start_point(int i, Vec2 p) override {
+    if (i >= 0 && i < static_cast<int>(main_.syokiPoint.size())) main_.syokiPoint[static_cast<std::size_t>(i)] = p;
   }
   void set_mode(int mode) override { main_.mode = mode; }
   void kigae2() override { main_.kigae2(); }

@@ -8,6 +8,7 @@
 #include "state/rank_letters.h"
 #include "state/request_arrays.h"
 #include "state/screen_links.h"
+#include "state/stage_table.h"
 
 namespace zentrip::online {
 
@@ -26,6 +27,7 @@ void VersusNet::bind_objects() {
   o_.board = f("Menu/Board");
   o_.shelf = f("Menu/Shelf");
   o_.bob = f("Menu/Shelf/Bob");
+  o_.stage_group = f("Stage");
   o_.player = f("Play/Field/Player");
   o_.rival = f("Play/Field/Rival");
   o_.start_board = f("Hud/StartBoard");
@@ -56,6 +58,7 @@ void VersusNet::register_operations() {
   ops.add("net", "batoru100", [this] { batoru100(); });
   ops.add("net", "hitori", [this] { hitori(); });
   ops.add("net", "hitoriRito", [this] { hitoriRito(); });
+  ops.add("net", "stagemode", [this] { stagemode(); });
   ops.add("net", "battlestarat", [this] { battlestarat(); });
   ops.add("net", "mattiEnd", [this] { mattiEnd(); });
   ops.add("net", "mattiEnd2", [this] { mattiEnd2(); });
@@ -152,6 +155,32 @@ void VersusNet::hitoriRito() {
   if (stopped()) return;
   show(o_.found, false);
   l_.main->set_mode(state::kModeSolo);
+  battlestarat();
+}
+
+void VersusNet::stagemode() {
+  // The detail panel stands over the menu, so this start asks only whether the round waits.
+  if (!l_.main->ready()) return;
+  const int id = l_.stage ? l_.stage->selected() : 0;
+  if (!state::is_stage_id(id)) {
+    log("[net] no stage is selected: no stage round");
+    return;
+  }
+  l_.engine->tweens().stop(o_.bob);
+  eraend = 0;
+  show(o_.japanese_note, false);
+  // Where the stage group stands now is where a failed stage's retry brings it back to.
+  if (l_.engine->scene().get(o_.stage_group)) {
+    const Vec3 p = l_.engine->scene().world_position(o_.stage_group);
+    l_.main->set_start_point(3, {p.x, p.y});
+  }
+  show(o_.board, false);
+  show(o_.shelf, false);
+  move_to(o_.stage_group, 0.0f, kFlownY, false, 1.0f);
+  show(o_.found, false);
+  show(o_.player_panel, false);
+  l_.stage->leave_for_round();
+  l_.main->set_mode(state::kModeStage);
   battlestarat();
 }
 

@@ -23,6 +23,7 @@ class RoundStarter;
 class PlayerRecord;
 class RankLetters;
 class CharacterPreview;
+class StageList;
 struct SoundRequests;
 struct MusicRequests;
 }  // namespace zentrip::state
@@ -39,6 +40,7 @@ struct VersusLinks {
   ads::GameAdManager* ads = nullptr;
   state::CharacterPreview* kyara = nullptr;
   CloudStore* cloud = nullptr;  // none: every search times out, as with a backend that is down
+  state::StageList* stage = nullptr;
 };
 
 // The rival and the field it finds are the shared VersusField the round reads.
@@ -56,6 +58,8 @@ class VersusNet : public state::VersusField {
   void batoru100();
   void hitori();
   void hitoriRito();
+  // The stage detail panel's start: a stage round of the selected stage.
+  void stagemode();
   // The search sequence (1 versus, 100 hundred) and its time-outs.
   void mama(int kind);
   void mattiEnd();
@@ -70,7 +74,7 @@ class VersusNet : public state::VersusField {
 
  private:
   struct Objects {
-    Handle board, shelf, player, rival, bob;
+    Handle board, shelf, player, rival, bob, stage_group;
     Handle searching, indicator, japanese_note, found, failed, search100, name_board, start_board;
     Handle rival_name, rival_rank, rival_record, rival_data2;
     Handle player_panel, player_name, player_rank, player_record, player_data2, player_streak;

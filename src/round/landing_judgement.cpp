@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "platform/haptics.h"
 #include "round/round.h"
-#include "round/stage_mode.h"
 #include "state/player_record.h"
 #include "state/screen_links.h"
 
@@ -79,7 +78,7 @@ void Round::judge() {
   if (sutato != kStatusDead) Smuzu += 1;
 
   if (mode == kModeStage) {
-    set_text(o_.big_counter, "<size=60>" + std::to_string(Smuzu) + "/" + std::to_string(l_.stage->target) + "</size>");
+    set_text(o_.big_counter, "<size=60>" + std::to_string(Smuzu) + "/" + std::to_string(kaisuu) + "</size>");
   } else {
     set_text(o_.big_counter, std::to_string(Smuzu));
   }
@@ -95,7 +94,7 @@ void Round::judge() {
     set_text(o_.stage_rule, std::to_string(ex) + "/" + std::to_string(exbad));
   }
   if (mode == kModeSolo && Smuzu > 99) show(o_.solo_stage_hud, false);
-  if (mode == kModeStage) l_.stage->kuria999();
+  if (mode == kModeStage) kuria999();
   l_.gatya->coin(0);
   time = 0.5f - m1();
   nann = 4;

@@ -30,6 +30,7 @@ class CloudProfile;
 class CoinSink;
 class CharacterPreview;
 class ReviewPage;
+class StageList;
 struct SoundRequests;
 struct MusicRequests;
 struct VersusField;
@@ -37,8 +38,6 @@ struct FadeRequests;
 }  // namespace zentrip::state
 
 namespace zentrip::round {
-
-class StageMode;
 
 // What the round talks to; bound once every screen exists.
 struct RoundLinks {
@@ -48,7 +47,7 @@ struct RoundLinks {
   state::MusicRequests* bgm = nullptr;
   state::CoinSink* gatya = nullptr;
   state::CharacterPreview* kyara = nullptr;
-  StageMode* stage = nullptr;
+  state::StageList* stage = nullptr;
   state::VersusField* net = nullptr;
   state::CloudProfile* profile = nullptr;
   state::RankLetters* keisann = nullptr;
@@ -135,6 +134,9 @@ class Round : public Behaviour {
   int innti = 0;
   int pureisuu = 0;
   int syokikioku = 0;
+  // The stage being played (Stage.suteid as StartSet loaded it) and its target (Stage.kaisuu).
+  int suteid = 0;
+  int kaisuu = 0;
   // The 100-player results list: every line, and the first of the ten shown (the list scrolls by lines,
   // so it needs no content size in units).
   std::string hundred_list;
@@ -201,6 +203,10 @@ class Round : public Behaviour {
   void rebewNO();
   void TimeEnd();
   void pozudayo();
+  // Stage mode: the selected stage's parameters into the round and its HUD (StartSet, mode 999 only),
+  // and the check after each judged drop.
+  void stagedata();
+  void kuria999();
   void rizaiti();
   // At quit: the balance in memory reaches coinPP (a round's Exit coins wait in memory until its end).
   void save_coins();

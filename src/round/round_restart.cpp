@@ -4,7 +4,6 @@
 #include "engine/engine.h"
 #include "round/fade_overlay.h"
 #include "round/round.h"
-#include "round/stage_mode.h"
 #include "state/player_record.h"
 #include "state/screen_links.h"
 
@@ -92,16 +91,18 @@ void Round::risuta3() {
     invoke("jimodosi", 0.4f);
   }
   if (mode == kModeStage) {
-    l_.stage->sinn = 1;
+    l_.stage->mark_rebuild();
     show(o_.stage_objects[0], true);
     show(o_.stage_objects[1], true);
-    l_.stage->fukki = 1;
+    l_.stage->mark_returning();
     if (stage_cleared) {
       if (l_.fades) {
         l_.fades->nowid = 4;
         l_.fades->isFadeIn = true;
       }
       l_.stage->seisei(1);
+    } else {
+      l_.stage->retry();
     }
   }
   const int tiito = l_.record->get_int("tiito");

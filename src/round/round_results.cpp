@@ -8,10 +8,10 @@
 #include "engine/markup.h"
 #include "round/round.h"
 #include "round/scene_effects.h"
-#include "round/stage_mode.h"
 #include "state/cloud_profile.h"
 #include "state/player_record.h"
 #include "state/rank_letters.h"
+#include "state/screen_links.h"
 #include "state/versus_field.h"
 
 namespace zentrip::round {
@@ -259,7 +259,7 @@ void Round::sibou2() {
   show(r.tap_hint, true);
   const bool celebrate = (mode == kModeSolo && new_best_) || (mode == kModeVersus && gosa2 == kMarkerVersusWin) ||
                          (mode == kModeHundred && nokorininn <= 30) ||
-                         (mode == kModeStage && gosa2 == kMarkerStageCleared && l_.stage->suteid % 5 == 0);
+                         (mode == kModeStage && gosa2 == kMarkerStageCleared && suteid % 5 == 0);
   if (Bobbing* bob = bobbing_on(e().scene(), r.celebration)) bob->set_enabled(celebrate);
   rebyuhanntei();
   show(r.bonus_notice, false);

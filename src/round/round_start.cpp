@@ -2,7 +2,6 @@
 #include "engine/engine.h"
 #include "round/round.h"
 #include "round/scene_effects.h"
-#include "round/stage_mode.h"
 #include "state/player_record.h"
 #include "state/screen_links.h"
 #include "state/versus_field.h"
@@ -73,7 +72,7 @@ void Round::StartSet() {
   if (mode != kModeStage) {
     show(o_.stage_objects[0], false);
     show(o_.stage_objects[1], false);
-    l_.stage->sinn = 1;
+    l_.stage->mark_rebuild();
   }
   set_text(o_.stage_rule, "");
   show(o_.exit_value, true);
@@ -121,10 +120,7 @@ void Round::StartSet() {
       show_mode_hud(kModeHundred);
       break;
     case kModeStage:
-      l_.stage->stagedata();
-      show(o_.stage_counter, true);
-      show(o_.rule_icons[0], true);
-      show(o_.stage_id, true);
+      stagedata();
       break;
     default:
       break;

@@ -27,9 +27,9 @@ def menu_shown(r):
 class MenuSteps(unittest.TestCase):
     def test_each_unlock_step_shows_exactly_its_entries(self):
         first = {"Group1", "Group2", "Group3"}
-        # (tyuuto at start, entries shown, tyuuto written); the stage entry waits for the stage list.
+        # (tyuuto at start, entries shown, tyuuto written)
         cases = [(1, set(), []), (2, set(), []), (3, first, []), (4, first | {"Second"}, []),
-                 (5, first | {"Second"}, [999]), (999, first | {"Second"}, [])]
+                 (5, first | {"Second", "Third"}, [999]), (999, first | {"Second", "Third"}, [])]
         for step, entries, written in cases:
             with self.subTest(tyuuto=step):
                 r = run(*RETURNING, "--set", f"tyuuto={step}", "--set", "HiScorePP=1", seconds=1.2)
