@@ -39,6 +39,26 @@ std::optional<Color> uniform_colour(const SDL_Surface* s, const SDL_Rect& r) {
 
 uint8_t times(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
+// The colour modulation SDL applies at every blit of a tinted sprite, done once on a copy: the copy
+// then blends through the fast unmodulated blitters (a tinted blit takes SDL's slow generic loop).
+void bake_tint(const SDL_PixelFormat& f, PixelView px, uint32_t tint) {
+  if (tint == 0xffffffu) return;
+  const uint32_t mr = (tint >> 16) & 0xff;
+  const uint32_t mg = (tint >> 8) & 0xff;
+  const uint32_t mb = tint & 0xff;
+  const auto channel = [](uint32_t p, uint32_t mask, uint8_t shift, uint32_t m) {
+    return ((((p & mask) >> shift) * m / 255) << shift) & mask;
+  };
+  for (int y = 0; y < px.h; ++y) {
+    uint32_t* row = px.pixels + static_cast<std::ptrdiff_t>(y) * px.pitch;
+    for (int x = 0; x < px.w; ++x) {
+      const uint32_t p = row[x];
+      row[x] = (p & ~(f.Rmask | f.Gmask | f.Bmask)) | channel(p, f.Rmask, f.Rshift, mr) |
+               channel(p, f.Gmask, f.Gshift, mg) | channel(p, f.Bmask, f.Bshift, mb);
+    }
+  }
+}
+
 SDL_BlendMode to_sdl(Blend b) {
   switch (b) {
     case Blend::Alpha:
@@ -118,7 +138,7 @@ SDL_Texture* SdlSpritePass::texture(const std::string& path) {
 
 std::size_t SdlSpritePass::ScaledKeyHash::operator()(const ScaledKey& k) const {
   std::size_t h = std::hash<const void*>{}(k.art);
-  for (const int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h, k.flip ? 1 : 0}) {
+  for (const int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h, k.flip ? 1 : 0, static_cast<int>(k.tint)}) {
     h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
   }
   return h;
@@ -136,12 +156,12 @@ const std::optional<Color>& SdlSpritePass::plain_colour(const Art& a, const SDL_
   return plain_.emplace(key, uniform_colour(a.pixels.get(), piece)).first->second;
 }
 
-SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip) {
+SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip, uint32_t tint) {
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
   if (!a.pixels || bytes > scaled_budget_ / 2) return nullptr;
   // Looked up for every sprite every frame: a key of plain numbers, no text built.
-  const ScaledKey key{&a, src.x, src.y, src.w, src.h, w, h, flip};
+  const ScaledKey key{&a, src.x, src.y, src.w, src.h, w, h, flip, tint};
   if (TexturePtr* hit = scaled_.find(key)) return hit->get();
   Sighting* seen = sightings_.find(key);
   if (seen == nullptr) seen = &sightings_.insert(key, {frame_, 0});
@@ -165,12 +185,14 @@ SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bo
     int pitch = 0;
     if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
     stretch_nearest(piece, {static_cast<uint32_t*>(pixels), w, h, pitch / 4}, flip);
+    bake_tint(*from->format, {static_cast<uint32_t*>(pixels), w, h, pitch / 4}, tint);
     SDL_UnlockTexture(tex.get());
     SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
   } else {
     SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format));
     if (!to) return nullptr;
     stretch_nearest(piece, {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4}, flip);
+    bake_tint(*from->format, {static_cast<uint32_t*>(to->pixels), w, h, to->pitch / 4}, tint);
     tex.reset(SDL_CreateTextureFromSurface(renderer_, to.get()));
     if (!tex) return nullptr;
   }
@@ -205,16 +227,20 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
       SDL_RenderFillRect(renderer_, &dst);
       return;
     }
+    // An opaque tint of a blended or plain sprite goes into the copy; a fading one stays a modulation.
+    const bool bake = s.tint.a == 255 && s.blend != Blend::Additive && (s.tint.r & s.tint.g & s.tint.b) != 255;
+    const uint32_t tint = bake ? (uint32_t{s.tint.r} << 16) | (uint32_t{s.tint.g} << 8) | s.tint.b : 0xffffffu;
     SDL_Texture* use = nullptr;
-    if (inside && dst.w == whole.w && dst.h == whole.h && !s.flip_x) {
+    if (inside && dst.w == whole.w && dst.h == whole.h && !s.flip_x && !bake) {
       use = tex;
     } else if (inside) {
-      use = scaled(*a, whole, dst.w, dst.h, s.flip_x);
+      use = scaled(*a, whole, dst.w, dst.h, s.flip_x, tint);
     }
     if (inside) {
       // Not stretched yet (a size seen for the first time): SDL scales it, between the same edges.
       SDL_Texture* from = use != nullptr ? use : tex;
-      SDL_SetTextureColorMod(from, s.tint.r, s.tint.g, s.tint.b);
+      const bool baked = bake && use != nullptr;
+      SDL_SetTextureColorMod(from, baked ? 255 : s.tint.r, baked ? 255 : s.tint.g, baked ? 255 : s.tint.b);
       SDL_SetTextureAlphaMod(from, s.tint.a);
       SDL_SetTextureBlendMode(from, to_sdl(s.blend));
       if (use == nullptr && s.flip_x) {

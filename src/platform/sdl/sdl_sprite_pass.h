@@ -67,6 +67,7 @@ class SdlSpritePass {
     const Art* art;
     int x, y, w, h, to_w, to_h;
     bool flip;
+    uint32_t tint;  // 0xRRGGBB baked into the copy (0xffffff: none)
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
@@ -74,8 +75,9 @@ class SdlSpritePass {
   };
   Art load(const std::string& path);
   Art* art(const std::string& path);
-  // The art's `src` rectangle stretched to w x h (mirrored when `flip`); nullptr if it cannot be made.
-  SDL_Texture* scaled(Art& art, const SDL_Rect& src, int w, int h, bool flip);
+  // The art's `src` rectangle stretched to w x h (mirrored when `flip`, its colour multiplied by
+  // `tint` 0xRRGGBB); nullptr if it cannot be made or the size has not held long enough.
+  SDL_Texture* scaled(Art& art, const SDL_Rect& src, int w, int h, bool flip, uint32_t tint);
 
   SDL_Renderer* renderer_;
   bool software_ = false;

@@ -124,6 +124,34 @@ TEST_F(OffscreenTest, SlicePiecesMeetWithoutSeamsAndScaleOnce) {
       << "one stretched copy per two-coloured piece, made once its size has held for three frames";
 }
 
+// A steady tinted sprite is drawn from a copy with the tint baked in (SDL's tinted blit is its slow
+// loop): the copy is made once and shows the very colours the modulated blit showed before it.
+TEST_F(OffscreenTest, ASteadyTintedSpriteIsDrawnFromABakedCopyWithTheSameColours) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  ASSERT_NE(renderer, nullptr);
+  SdlFonts fonts(log_.log);
+  SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+  DrawList list = frame();
+  DrawSprite tinted;
+  tinted.texture = "Art/quarter";
+  tinted.dst = {10, 10, 8, 8};
+  tinted.tint = {128, 255, 64, 255};
+  list.commands.push_back(tinted);
+  const auto draw = [&] {
+    SDL_FillRect(surface.get(), nullptr, 0);
+    painter.draw(list);
+    SDL_RenderPresent(renderer.get());
+    return std::pair{sdl_test::pixel(surface.get(), 11, 11), sdl_test::pixel(surface.get(), 16, 16)};
+  };
+  const auto modulated = draw();
+  EXPECT_EQ(modulated.first, (Color{0, 0, 64, 255}));
+  EXPECT_EQ(modulated.second, (Color{128, 0, 0, 255}));
+  EXPECT_EQ(painter.sprites().scaled_built(), 0u);
+  for (int f = 0; f < 4; ++f) EXPECT_EQ(draw(), modulated) << f;
+  EXPECT_EQ(painter.sprites().scaled_built(), 1u);
+}
+
 // A bobbing sprite passes through the same few sizes at every loop: none holds for long, so none is
 // copied, and the copies of steady sprites are not pushed out by them.
 TEST_F(OffscreenTest, SizesOfALoopingScaleTweenAreNeverCopied) {
