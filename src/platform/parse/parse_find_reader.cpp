@@ -11,6 +11,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kNone = std::string_view::npos;
+// Allowed ahead of the reply, as nlohmann allows it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -164,6 +166,9 @@ bool ParseFindReader::step(std::size_t results) {
   while (stage_ != Stage::Done) {
     switch (stage_) {
       case Stage::Open:
+        // nlohmann takes a NUL for the end of its input: one would end a result early unnoticed.
+        if (body_.find('\0') != std::string::npos) return fail_not_json();
+        if (body_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
         if (!eat('{')) return fail_no_list();
         stage_ = eat('}') ? Stage::Close : Stage::Member;
         break;
