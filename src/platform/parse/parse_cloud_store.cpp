@@ -205,6 +205,8 @@ void ParseCloudStore::on_reply(Id id, const HttpResponse& response) {
   } else {
     // Read from the store's polls, a slice at a time.
     op.reading = std::make_unique<ParseFindReader>(response.body, *find_parse_class(op.class_name));
+    // Replies arrive in the client's poll, before this store's poll of the same frame.
+    op.read_from = polls_ + (response.body.size() >= kBigReplyBytes ? 2 : 1);
     reading_.push_back(id);
     return;
   }
@@ -234,6 +236,7 @@ void ParseCloudStore::read_replies() {
       reading_.pop_front();
       continue;
     }
+    if (it->second.read_from > polls_) return;
     ParseFindReader& reader = *it->second.reading;
     const std::size_t before = reader.entries_read();
     const bool done = reader.step(budget);
@@ -316,6 +319,8 @@ void ParseCloudStore::poll() {
       fail(id, std::string(it->second.is_save ? "save" : "find") + " timed out waiting for the log-in");
     }
   }
+  ++polls_;
+  retired_.free_some(kResultsPerPoll);
   read_replies();
   std::deque<Id> now_done;
   now_done.swap(finished_);
@@ -326,8 +331,9 @@ void ParseCloudStore::poll() {
     ops_.erase(it);
     if (op.is_save) {
       if (op.save_done) op.save_done(op.save_result);
-    } else if (op.find_done) {
-      op.find_done(op.find_result);
+    } else {
+      if (op.find_done) op.find_done(op.find_result);
+      retired_.add(std::move(op.find_result.objects));
     }
   }
 }

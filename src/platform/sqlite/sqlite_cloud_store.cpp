@@ -88,8 +88,9 @@ CloudStore::Id SqliteCloudStore::find(const CloudQuery& query, std::function<voi
   if (reading->stmt != nullptr) stepping_ = reading;
   // A small find is read now; a big one a slice per poll, and delivered once read.
   if (reading->stmt == nullptr && reading->rows.size() <= kRowsPerPoll) read_rows(*reading, reading->rows.size());
-  const Id id = queue([reading, done = std::move(done)] {
+  const Id id = queue([this, reading, done = std::move(done)] {
     if (done) done(reading->result);
+    retired_.add(std::move(reading->result.objects));
   });
   if (reading->next < reading->rows.size()) {
     reading->from = polls_ + 2;
@@ -115,6 +116,7 @@ void SqliteCloudStore::cancel(Id id) {
 
 void SqliteCloudStore::poll() {
   ++polls_;
+  retired_.free_some(kRowsPerPoll);
   // One slice of the first find still being read; what waits behind it waits, so replies keep their order.
   if (!pending_.empty() && pending_.front().reading) {
     Reading& r = *pending_.front().reading;

@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "platform/cloud_store.h"
+#include "platform/retired_objects.h"
 #include "platform/sqlite/cloud_lines.h"
 
 struct sqlite3;
@@ -142,6 +143,7 @@ class SqliteCloudStore final : public CloudStore {
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   std::deque<Pending> pending_;
   std::shared_ptr<Reading> stepping_;  // the one find whose statement is still stepping
+  RetiredObjects retired_;
   Id next_id_ = 1;
   uint64_t polls_ = 0;
 };

@@ -381,6 +381,21 @@ TEST(ParseCloudStore, ACancelledRequestNeverReportsAndItsTransferEnds) {
   EXPECT_FALSE(called);
 }
 
+TEST(ParseCloudStore, ABigReplyIsFirstReadInThePollAfterTheFrameItArrivedIn) {
+  Fixture f;
+  CloudQuery q;
+  q.class_name = "MainData";
+  std::optional<CloudFindResult> got;
+  f.store().find(q, [&](const CloudFindResult& r) { got = r; });
+  const std::string pad(ParseCloudStore::kBigReplyBytes, 'x');
+  f.http.answer(200, json{{"results", {{{"objectId", "a1"}}}}, {"pad", pad}}.dump());
+  f.pump();
+  EXPECT_FALSE(got);
+  f.store().poll();
+  ASSERT_TRUE(got && got->ok) << (got ? got->error : "");
+  EXPECT_EQ(got->objects.size(), 1u);
+}
+
 TEST(ParseCloudStore, ABigReplyIsReadAcrossPollsAndRepliesKeepTheirArrivalOrder) {
   Fixture f;
   CloudQuery q;
