@@ -75,6 +75,12 @@ class VersusSearch(unittest.TestCase):
                     self.assertEqual(found[0]["trank"], 1)  # a rank that is no number reads as 1
 
 
+    def test_a_rank_below_one_is_written_back_as_one_when_the_panel_shows(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            r = run(*MENU, "--set", "rank=0", *fixture(tmp, []), script=["at 3 click net.matti"], seconds=4)
+        self.assertEqual(kv(r, "rank"), [1])
+
+
 class HundredSearch(unittest.TestCase):
     def test_each_search_takes_every_other_record_of_the_ranks_in_the_field(self):
         field = [profile(f"p{i:02}", 1 + i % 12, i * 1000) for i in range(1, 61)]
