@@ -289,7 +289,7 @@ bool fill_class(CurlHttp& http, CloudStore& store, std::size_t want) {
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 
 // A 100-player search from the call to its delivery, one poll a 60 Hz frame; the time is the longest
-// frame's cloud step (the frame of the call includes the call).
+// frame's cloud step (the frame of the call includes the call), in wall and in this thread's CPU time.
 void BM_HundredSearchLongestFrame(benchmark::State& state) {
   const Log log;
   Backend b = backend(state.range(0) == 1);
@@ -307,6 +307,7 @@ void BM_HundredSearchLongestFrame(benchmark::State& state) {
     return;
   }
   bench::Samples samples;
+  bench::Samples cpu;
   std::size_t found = 0;
   std::size_t frames = 0;
   for (auto _ : state) {
@@ -314,9 +315,11 @@ void BM_HundredSearchLongestFrame(benchmark::State& state) {
     bool ok = false;
     auto next = bench::Clock::now();
     double longest = 0.0;
+    double longest_cpu = 0.0;
     for (bool first = true; !done; first = false, ++frames) {
       std::this_thread::sleep_until(next);
       next += kFrame;
+      const double start_cpu = bench::thread_cpu_s();
       const auto start = bench::Clock::now();
       if (first) {
         store.find(hundred_query(), [&](const CloudFindResult& r) {
@@ -328,14 +331,17 @@ void BM_HundredSearchLongestFrame(benchmark::State& state) {
       http.poll();
       store.poll();
       longest = std::max(longest, std::chrono::duration<double>(bench::Clock::now() - start).count());
+      longest_cpu = std::max(longest_cpu, bench::thread_cpu_s() - start_cpu);
     }
     samples.record(longest, state);
+    cpu.keep(longest_cpu);
     if (!ok) {
       state.SkipWithError("the search failed");
       return;
     }
   }
   samples.report(state);
+  cpu.report(state, "cpu_");
   state.counters["records"] = static_cast<double>(found);
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
@@ -368,16 +374,20 @@ void BM_FrameWithSearchesInFlight(benchmark::State& state) {
   };
   for (std::size_t i = 0; i < n; ++i) send();
   bench::Samples samples;
+  bench::Samples cpu;
   auto next = bench::Clock::now();
   for (auto _ : state) {
     std::this_thread::sleep_until(next);
     next += kFrame;
+    const double start_cpu = bench::thread_cpu_s();
     const auto start = bench::Clock::now();
     http.poll();
     store.poll();
     samples.time(start, state);
+    cpu.keep(bench::thread_cpu_s() - start_cpu);
   }
   samples.report(state);
+  cpu.report(state, "cpu_");
   state.counters["answered"] = static_cast<double>(answered);
   state.counters["failed"] = static_cast<double>(failed);
   state.counters["in_flight"] = static_cast<double>(store.in_flight());
