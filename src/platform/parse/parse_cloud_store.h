@@ -30,7 +30,7 @@ class ParseCloudStore final : public CloudStore {
   static constexpr int kInvalidSession = 209;
   // Search results read per poll, across all replies being read: a 2000-profile page spreads its
   // parsing over frames (a result costs a few µs); a small reply is read in the poll after it arrives.
-  static constexpr std::size_t kResultsPerPoll = 100;
+  static constexpr std::size_t kResultsPerPoll = 80;
   // A reply this big starts being read one poll later: the frame it arrived in paid for receiving it.
   static constexpr std::size_t kBigReplyBytes = 32 * 1024;
   using Clock = std::function<double()>;  // seconds on a steady clock

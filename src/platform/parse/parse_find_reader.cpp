@@ -80,7 +80,7 @@ bool ParseFindReader::fail_not_json() {
   reply_ = ParseFindReply{};
   reply_.error = "the reply is not JSON";
   stage_ = Stage::Done;
-  body_.clear();
+  std::string().swap(body_);  // the reply's bytes go now, not with the reader
   return true;
 }
 
@@ -90,7 +90,7 @@ bool ParseFindReader::fail_no_list() {
   reply_ = ParseFindReply{};
   reply_.error = "the reply has no list of results";
   stage_ = Stage::Done;
-  body_.clear();
+  std::string().swap(body_);  // the reply's bytes go now, not with the reader
   return true;
 }
 
@@ -100,7 +100,7 @@ bool ParseFindReader::finish() {
   if (!results_listed_) return fail_no_list();
   reply_.ok = true;
   stage_ = Stage::Done;
-  body_.clear();
+  std::string().swap(body_);  // the reply's bytes go now, not with the reader
   return true;
 }
 
