@@ -68,7 +68,10 @@ TEST(ParseFindReader, AReplyIsTakenOnlyWhenAllOfItIsJson) {
       {"spaces everywhere", " {\n\t\"results\" : [ " + one + " , " + one + " ] }\r\n", ""},
       {"empty", "", "not JSON"},
       {"a NUL where nlohmann would stop", std::string(R"({"results":[],"count":3)") + '\0' + "x}", "not JSON"},
-      {"a byte order mark ahead", "\xEF\xBB\xBF" R"({"results":[]})", ""},
+      {"a byte order mark ahead",
+       "\xEF\xBB\xBF"
+       R"({"results":[]})",
+       ""},
       {"cut short", R"({"results":[)" + one, "not JSON"},
       {"a comma too many", R"({"results":[)" + one + ",]}", "not JSON"},
       {"no comma", R"({"results":[)" + one + one + "]}", "not JSON"},
