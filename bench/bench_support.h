@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,14 @@
 namespace zentrip::bench {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's CPU time in seconds: beside a wall time, it tells work from time the thread lost to
+// others on a busy machine.
+inline double thread_cpu_s() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 class BenchDir {
  public:
@@ -47,13 +56,15 @@ class Samples {
     state.SetIterationTime(seconds);
     us_.push_back(seconds * 1e6);
   }
-  void report(benchmark::State& state) {
+  // Seconds kept without setting the iteration's time (a second measure of the same steps).
+  void keep(double seconds) { us_.push_back(seconds * 1e6); }
+  void report(benchmark::State& state, const std::string& prefix = "") {
     if (us_.empty()) return;
     std::sort(us_.begin(), us_.end());
     const auto at = [&](double q) { return us_[static_cast<size_t>(q * static_cast<double>(us_.size() - 1))]; };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = us_.back();
+    state.counters[prefix + "p50_us"] = at(0.50);
+    state.counters[prefix + "p99_us"] = at(0.99);
+    state.counters[prefix + "max_us"] = us_.back();
   }
 
  private:

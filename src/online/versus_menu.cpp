@@ -81,7 +81,10 @@ bool VersusNet::stopped() const { return l_.main->held(); }
 void VersusNet::show(Handle h, bool on) const { l_.engine->show(h, on); }
 
 void VersusNet::say(Handle h, const std::string& text) const {
-  if (SceneObject* o = l_.engine->scene().get(h); o && o->label) o->label->text = text;
+  SceneObject* o = l_.engine->scene().get(h);
+  if (!o || !o->label || o->label->text == text) return;
+  o->label->text = text;
+  l_.engine->trace().emit(TraceEvent("text").add("path", l_.engine->scene().path_of(h)).add("text", text));
 }
 
 void VersusNet::move_to(Handle h, float x, float y, bool only_x, float duration) const {

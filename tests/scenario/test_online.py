@@ -9,6 +9,7 @@ from runner import RETURNING, run
 
 MENU = [*RETURNING, "--set", "tyuuto=999", "--set", "HiScorePP=1"]
 T0 = 1_700_000_000_000
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 
 def profile(name, rank, age, **fields):
@@ -74,6 +75,12 @@ class VersusSearch(unittest.TestCase):
                     self.assertEqual(found[0]["trank"], 1)  # a rank that is no number reads as 1
 
 
+    def test_a_rank_below_one_is_written_back_as_one_when_the_panel_shows(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            r = run(*MENU, "--set", "rank=0", *fixture(tmp, []), script=["at 3 click net.matti"], seconds=4)
+        self.assertEqual(kv(r, "rank"), [1])
+
+
 class HundredSearch(unittest.TestCase):
     def test_each_search_takes_every_other_record_of_the_ranks_in_the_field(self):
         field = [profile(f"p{i:02}", 1 + i % 12, i * 1000) for i in range(1, 61)]
@@ -98,6 +105,33 @@ class HundredSearch(unittest.TestCase):
         self.assertEqual(kv(r, "mMax100"), [70])
         self.assertTrue(r.of("call", op="net.mattiEnd100"))
         self.assertEqual((r.end["mode"], r.end["sutato"]), (0, 0))
+
+
+class NamesFromOtherPlayers(unittest.TestCase):
+    def test_markup_in_a_name_is_shown_as_text(self):
+        tagged = "<b>Q</b>"
+        with self.subTest("the 100-player board escapes it"):
+            field = [profile(f"p{i:02}", 1 + i % 12, i * 1000) for i in range(1, 61)]
+            field[3]["fields"]["name"] = tagged  # the fourth newest: the second the first search takes
+            with tempfile.TemporaryDirectory() as tmp:
+                r = run(*MENU, "--set", "rank=2", "--set", "mMax100=20", *fixture(tmp, field),
+                        script=["at 3 click net.batoru100"], seconds=25)
+            board = [e["text"] for e in r.of("text") if e["path"].startswith("Versus/Board/Col")]
+            self.assertTrue(any("&lt;b&gt;Q&lt;/b&gt;" in t for t in board))
+            self.assertFalse(any(tagged in t for t in board))
+        with self.subTest("the rival's panel shows it on a plain label"):
+            five = [profile(f"R{i}", 2, i * 1000) for i in range(1, 6)]
+            five[2]["fields"]["name"] = tagged
+            with tempfile.TemporaryDirectory() as tmp:
+                r = run(*MENU, "--set", "rank=2", "--set", "mMax=5", *fixture(tmp, five),
+                        script=["at 2.9 rig range 1 6 3", "at 3 click net.matti"], seconds=6)
+            self.assertIn(tagged, [e["text"] for e in r.of("text", path="Versus/Found/Rival/Name")])
+            with open(os.path.join(DATA, "layout", "versus.json"), encoding="utf-8") as f:
+                root = json.load(f)
+            found = next(c for c in root["children"] if c["name"] == "Found")
+            rival = next(c for c in found["children"] if c["name"] == "Rival")
+            name = next(c for c in rival["children"] if c["name"] == "Name")
+            self.assertTrue(name["label"].get("plain"))
 
 
 class ProfileSaves(unittest.TestCase):

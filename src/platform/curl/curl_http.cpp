@@ -22,6 +22,8 @@ struct CurlHttp::Transfer {
   std::string body;
   std::string reply;
   bool too_large = false;
+  std::size_t taken_this_poll = 0;
+  bool paused = false;
   Done done;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -40,7 +42,17 @@ size_t take_reply(char* data, size_t size, size_t count, void* user) {
     t->too_large = true;
     return 0;  // ends the transfer with a write error
   }
+  if (t->taken_this_poll > 0 && t->taken_this_poll + n > CurlHttp::kReplyBytesPerPoll) {
+    t->paused = true;
+    return CURL_WRITEFUNC_PAUSE;  // libcurl keeps these bytes and offers them again after the pause
+  }
+  if (t->reply.empty()) {
+    curl_off_t length = -1;
+    t->curl.easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0) t->reply.reserve(std::min(static_cast<std::size_t>(length), CurlHttp::kMaxReplyBytes));
+  }
   t->reply.append(data, n);
+  t->taken_this_poll += n;
   return n;
 }
 
@@ -198,8 +210,16 @@ void CurlHttp::cancel(Id id) {
 }
 
 void CurlHttp::collect_completed() {
+  for (auto& [id, t] : running_) {
+    t->taken_this_poll = 0;
+    if (!t->paused) continue;
+    t->paused = false;
+    curl_.easy_pause(t->easy, CURLPAUSE_CONT);
+  }
   int running = 0;
   curl_.multi_perform(multi_, &running);
+  largest_take_ = 0;
+  for (const auto& [id, t] : running_) largest_take_ = std::max(largest_take_, t->taken_this_poll);
   int left = 0;
   while (CURLMsg* m = curl_.multi_info_read(multi_, &left)) {
     if (m->msg != CURLMSG_DONE) continue;
@@ -217,6 +237,7 @@ void CurlHttp::collect_completed() {
 }
 
 void CurlHttp::poll() {
+  largest_take_ = 0;
   if (multi_ && !running_.empty()) collect_completed();
   // A callback may send or cancel: what it adds waits for the next poll.
   std::deque<Finished> now;

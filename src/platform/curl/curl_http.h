@@ -20,6 +20,9 @@ class CurlHttp final : public Http {
  public:
   // Replies past this many bytes end the transfer with TooLarge.
   static constexpr std::size_t kMaxReplyBytes = std::size_t{4} << 20;
+  // Reply bytes a transfer takes per poll; the rest waits in the socket for the next poll, so a
+  // half-megabyte reply does not arrive in one frame (taking costs some 2 µs a KiB).
+  static constexpr std::size_t kReplyBytesPerPoll = std::size_t{128} << 10;
   // A request's time-out is kept within these bounds (a non-finite one takes the upper bound).
   static constexpr double kMinTimeoutS = 0.001;
   static constexpr double kMaxTimeoutS = 600.0;
@@ -37,6 +40,8 @@ class CurlHttp final : public Http {
   std::size_t in_flight() const override;
   // Why libcurl could not be used, or empty.
   const std::string& load_error() const { return load_error_; }
+  // The most reply bytes one transfer took in the last poll.
+  std::size_t largest_take() const { return largest_take_; }
 
   struct Transfer;
 
@@ -55,6 +60,7 @@ class CurlHttp final : public Http {
   std::map<Id, std::unique_ptr<Transfer>> running_;
   // Refused, cancelled and completed requests wait here for the next poll().
   std::deque<Finished> finished_;
+  std::size_t largest_take_ = 0;
 };
 
 }  // namespace zentrip

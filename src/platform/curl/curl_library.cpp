@@ -42,6 +42,7 @@ bool CurlLibrary::open(const char* soname, std::string& error) {
       bind(handle, calls.easy_cleanup, "curl_easy_cleanup", error) &&
       bind(handle, calls.easy_setopt, "curl_easy_setopt", error) &&
       bind(handle, calls.easy_getinfo, "curl_easy_getinfo", error) &&
+      bind(handle, calls.easy_pause, "curl_easy_pause", error) &&
       bind(handle, calls.easy_strerror, "curl_easy_strerror", error) &&
       bind(handle, calls.slist_append, "curl_slist_append", error) &&
       bind(handle, calls.slist_free_all, "curl_slist_free_all", error) && bind(handle, calls.url, "curl_url", error) &&

@@ -203,18 +203,49 @@ void ParseCloudStore::on_reply(Id id, const HttpResponse& response) {
     }
     op.save_result.ok = true;
   } else {
-    ParseFindReply reply = parse_find_reply(response.body, *find_parse_class(op.class_name));
-    if (!reply.ok) {
-      fail(id, "find failed: " + reply.error);
-      return;
-    }
-    if (reply.dropped > 0) {
-      log_.warning("cloud: " + std::to_string(reply.dropped) + " results without a usable object id were left out");
-    }
-    op.find_result.ok = true;
-    op.find_result.objects = std::move(reply.objects);
+    // Read from the store's polls, a slice at a time.
+    op.reading = std::make_unique<ParseFindReader>(response.body, *find_parse_class(op.class_name));
+    // Replies arrive in the client's poll, before this store's poll of the same frame.
+    op.read_from = polls_ + (response.body.size() >= kBigReplyBytes ? 2 : 1);
+    reading_.push_back(id);
+    return;
   }
   finish(id);
+}
+
+void ParseCloudStore::on_read(Id id, ParseFindReply reply) {
+  Op& op = ops_.at(id);
+  op.reading.reset();
+  if (!reply.ok) {
+    fail(id, "find failed: " + reply.error);
+    return;
+  }
+  if (reply.dropped > 0) {
+    log_.warning("cloud: " + std::to_string(reply.dropped) + " results without a usable object id were left out");
+  }
+  op.find_result.ok = true;
+  op.find_result.objects = std::move(reply.objects);
+  finish(id);
+}
+
+void ParseCloudStore::read_replies() {
+  std::size_t budget = kResultsPerPoll;
+  while (!reading_.empty()) {
+    const auto it = ops_.find(reading_.front());
+    if (it == ops_.end() || !it->second.reading) {  // cancelled meanwhile
+      reading_.pop_front();
+      continue;
+    }
+    if (it->second.read_from > polls_) return;
+    ParseFindReader& reader = *it->second.reading;
+    const std::size_t before = reader.entries_read();
+    const bool done = reader.step(budget);
+    budget -= reader.entries_read() - before;
+    if (!done) return;
+    reading_.pop_front();
+    on_read(it->first, reader.take());
+    if (budget == 0) return;
+  }
 }
 
 void ParseCloudStore::fail(Id id, const std::string& why) {
@@ -288,6 +319,9 @@ void ParseCloudStore::poll() {
       fail(id, std::string(it->second.is_save ? "save" : "find") + " timed out waiting for the log-in");
     }
   }
+  ++polls_;
+  retired_.free_some(kResultsPerPoll);
+  read_replies();
   std::deque<Id> now_done;
   now_done.swap(finished_);
   for (const Id id : now_done) {
@@ -297,8 +331,9 @@ void ParseCloudStore::poll() {
     ops_.erase(it);
     if (op.is_save) {
       if (op.save_done) op.save_done(op.save_result);
-    } else if (op.find_done) {
-      op.find_done(op.find_result);
+    } else {
+      if (op.find_done) op.find_done(op.find_result);
+      retired_.add(std::move(op.find_result.objects));
     }
   }
 }

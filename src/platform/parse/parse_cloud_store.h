@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,7 +18,9 @@
 #include "platform/durable_files.h"
 #include "platform/http.h"
 #include "platform/parse/parse_config.h"
+#include "platform/parse/parse_find_reader.h"
 #include "platform/parse/parse_identity.h"
+#include "platform/retired_objects.h"
 
 namespace zentrip {
 
@@ -25,6 +28,11 @@ class ParseCloudStore final : public CloudStore {
  public:
   // Parse's code for a session the server no longer knows.
   static constexpr int kInvalidSession = 209;
+  // Search results read per poll, across all replies being read: a 2000-profile page spreads its
+  // parsing over frames (a result costs a few µs); a small reply is read in the poll after it arrives.
+  static constexpr std::size_t kResultsPerPoll = 80;
+  // A reply this big starts being read one poll later: the frame it arrived in paid for receiving it.
+  static constexpr std::size_t kBigReplyBytes = 32 * 1024;
   using Clock = std::function<double()>;  // seconds on a steady clock
   using MakeAuthId = std::function<std::string()>;
 
@@ -58,6 +66,8 @@ class ParseCloudStore final : public CloudStore {
     std::function<void(const CloudSaveResult&)> save_done;
     CloudFindResult find_result;
     CloudSaveResult save_result;
+    std::unique_ptr<ParseFindReader> reading;  // a search reply that arrived and is being read
+    uint64_t read_from = 0;                    // the first poll that reads it
   };
 
   Id add(Op op);
@@ -66,6 +76,8 @@ class ParseCloudStore final : public CloudStore {
   void on_reply(Id id, const HttpResponse& response);
   void fail(Id id, const std::string& why);
   void finish(Id id);
+  void read_replies();
+  void on_read(Id id, ParseFindReply reply);
   void log_in();
   void on_login(const HttpResponse& response);
   bool have_session();
@@ -81,6 +93,9 @@ class ParseCloudStore final : public CloudStore {
   Id next_id_ = 1;
   std::map<Id, Op> ops_;
   std::deque<Id> finished_;
+  std::deque<Id> reading_;  // in arrival order
+  RetiredObjects retired_;
+  uint64_t polls_ = 0;
   std::vector<Id> waiting_for_login_;
   std::optional<ParseIdentity> identity_;
   bool identity_loaded_ = false;

@@ -67,40 +67,6 @@ std::string printable(std::string_view text, std::size_t max_bytes) {
   return out;
 }
 
-ParseFindReply parse_find_reply(std::string_view body, const ParseClass& cls) {
-  ParseFindReply r;
-  json doc = parse_or_discard(body);
-  if (doc.is_discarded()) {
-    r.error = "the reply is not JSON";
-    return r;
-  }
-  const auto results = doc.is_object() ? doc.find("results") : doc.end();
-  if (results == doc.end() || !results->is_array()) {
-    r.error = "the reply has no list of results";
-    return r;
-  }
-  r.objects.reserve(results->size());
-  for (json& item : *results) {
-    const auto id = item.is_object() ? item.find("objectId") : item.end();
-    if (id == item.end() || !id->is_string() || !is_parse_object_id(id->get_ref<const std::string&>())) {
-      r.dropped += 1;
-      continue;
-    }
-    CloudObject o;
-    o.id = std::move(id->get_ref<std::string&>());
-    // Values move out of the parsed reply: a 2000-profile page is parsed within a frame.
-    for (const ParseField& f : cls.fields) {
-      const auto v = item.find(f.name);
-      if (v != item.end() && v->is_primitive() && !v->is_null()) o.fields[std::string(f.name)] = std::move(*v);
-    }
-    const auto updated = item.find(kParseUpdatedAt);
-    if (updated != item.end() && updated->is_string()) o.fields[std::string(kGameUpdateDate)] = std::move(*updated);
-    r.objects.push_back(std::move(o));
-  }
-  r.ok = true;
-  return r;
-}
-
 ParseError parse_error_reply(std::string_view body) {
   ParseError e;
   const json doc = parse_or_discard(body);

@@ -7,20 +7,10 @@
 #include <vector>
 
 #include "platform/cloud_store.h"
+#include "platform/parse/parse_find_reader.h"
 #include "platform/parse/parse_schema.h"
 
 namespace zentrip {
-
-struct ParseFindReply {
-  bool ok = false;
-  std::string error;
-  std::vector<CloudObject> objects;
-  int dropped = 0;  // results that were not objects with a usable id
-};
-
-// {"results":[{objectId, updatedAt, fields...}, ...]}: each object keeps the class's fields whose value is
-// a string, a number or a boolean, and the update time as "updateDate".
-ParseFindReply parse_find_reply(std::string_view body, const ParseClass& cls);
 
 struct ParseError {
   int code = 0;         // Parse's error code, 0 when the reply had none

@@ -227,6 +227,7 @@ bool SqliteCloudStore::insert_lines(sqlite3* db, const std::vector<CloudLine>& l
 }
 
 bool SqliteCloudStore::add_objects(const std::vector<CloudLine>& lines) {
+  settle();
   std::string why;
   if (!ensure_open()) return false;
   if (insert_lines(db_, lines, now(), why)) return true;
@@ -262,6 +263,7 @@ std::vector<CloudLine> SqliteCloudStore::fixture_lines() {
 }
 
 void SqliteCloudStore::close_connection() {
+  stop_stepping();
   for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
   statements_.clear();
   if (db_ != nullptr) sqlite3_close(db_);

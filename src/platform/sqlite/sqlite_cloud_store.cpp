@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "platform/sqlite/sqlite_file_care.h"
@@ -81,12 +82,15 @@ CloudStore::Id SqliteCloudStore::queue(std::function<void()> deliver) {
 }
 
 CloudStore::Id SqliteCloudStore::find(const CloudQuery& query, std::function<void(const CloudFindResult&)> done) {
+  settle();
   auto reading = std::make_shared<Reading>();
   if (!select_rows(query, *reading, reading->result)) reading->rows.clear();
+  if (reading->stmt != nullptr) stepping_ = reading;
   // A small find is read now; a big one a slice per poll, and delivered once read.
-  if (reading->rows.size() <= kRowsPerPoll) read_rows(*reading, reading->rows.size());
-  const Id id = queue([reading, done = std::move(done)] {
+  if (reading->stmt == nullptr && reading->rows.size() <= kRowsPerPoll) read_rows(*reading, reading->rows.size());
+  const Id id = queue([this, reading, done = std::move(done)] {
     if (done) done(reading->result);
+    retired_.add(std::move(reading->result.objects));
   });
   if (reading->next < reading->rows.size()) {
     reading->from = polls_ + 2;
@@ -97,23 +101,30 @@ CloudStore::Id SqliteCloudStore::find(const CloudQuery& query, std::function<voi
 
 CloudStore::Id SqliteCloudStore::save(const std::string& class_name, const std::string& object_id,
                                       const nlohmann::json& fields, std::function<void(const CloudSaveResult&)> done) {
+  settle();
   return queue([result = run_save(class_name, object_id, fields), done = std::move(done)] {
     if (done) done(result);
   });
 }
 
 void SqliteCloudStore::cancel(Id id) {
+  for (const Pending& p : pending_) {
+    if (p.id == id && p.reading && p.reading == stepping_) stop_stepping();
+  }
   std::erase_if(pending_, [id](const Pending& p) { return p.id == id; });
 }
 
 void SqliteCloudStore::poll() {
   ++polls_;
+  retired_.free_some(kRowsPerPoll);
   // One slice of the first find still being read; what waits behind it waits, so replies keep their order.
   if (!pending_.empty() && pending_.front().reading) {
     Reading& r = *pending_.front().reading;
     if (polls_ < r.from) return;
+    // One row beyond the slice tells whether the slice is the last.
+    if (r.stmt != nullptr) fetch_rows(r, r.next + kRowsPerPoll + 1);
     read_rows(r, kRowsPerPoll);
-    if (r.next < r.rows.size()) return;
+    if (r.next < r.rows.size() || r.stmt != nullptr) return;
     pending_.front().reading.reset();
   }
   // Due dates only grow along the queue, and a call made by a callback here is due at a later poll.
@@ -197,20 +208,41 @@ bool SqliteCloudStore::select_rows(const CloudQuery& query, Reading& reading, Cl
     out.error = last_error();
     return false;
   }
-  ResetOnExit reset{stmt};
   for (std::size_t i = 0; i < plan.binds.size(); ++i) bind_json(stmt, static_cast<int>(i) + 1, plan.binds[i]);
+  reading.keys = query.keys;
+  reading.stmt = stmt;
+  out.ok = true;
+  fetch_rows(reading, kRowsPerPoll + 1);
+  return out.ok;
+}
+
+void SqliteCloudStore::fetch_rows(Reading& reading, std::size_t upto) {
+  sqlite3_stmt* stmt = reading.stmt;
+  if (stmt == nullptr) return;
   int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  while (reading.rows.size() < upto && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     reading.rows.push_back({text_column(stmt, 0), sqlite3_column_int64(stmt, 1), text_column(stmt, 2)});
   }
+  if (rc == SQLITE_ROW) return;
   if (rc != SQLITE_DONE) {
-    out.error = last_error();
+    reading.result = CloudFindResult{false, last_error(), {}};
     reading.rows.clear();
-    return false;
+    reading.next = 0;
   }
-  reading.keys = query.keys;
-  out.ok = true;
-  return true;
+  ResetOnExit reset{stmt};
+  reading.stmt = nullptr;
+  if (stepping_.get() == &reading) stepping_.reset();
+}
+
+void SqliteCloudStore::settle() {
+  if (stepping_) fetch_rows(*stepping_, std::numeric_limits<std::size_t>::max());
+}
+
+void SqliteCloudStore::stop_stepping() {
+  if (!stepping_) return;
+  ResetOnExit reset{stepping_->stmt};
+  stepping_->stmt = nullptr;
+  stepping_.reset();
 }
 
 void SqliteCloudStore::read_rows(Reading& reading, std::size_t n) const {
@@ -336,6 +368,7 @@ std::string SqliteCloudStore::draw_id(int length) {
 std::string SqliteCloudStore::query_plan(const CloudQuery& query) {
   Plan plan;
   std::string why;
+  settle();
   if (!ensure_open() || !plan_find(query, plan, why)) return "no plan: " + (why.empty() ? last_error() : why);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, ("EXPLAIN QUERY PLAN " + plan.sql).c_str(), -1, &stmt, nullptr) != SQLITE_OK)

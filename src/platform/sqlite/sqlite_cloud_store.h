@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "platform/cloud_store.h"
+#include "platform/retired_objects.h"
 #include "platform/sqlite/cloud_lines.h"
 
 struct sqlite3;
@@ -48,8 +49,8 @@ class SqliteCloudStore final : public CloudStore {
   static constexpr int kIdLength = 10;
   // The id stream's own, so ids never follow any other draw of the run.
   static constexpr uint64_t kIdStream = 0x636c6f7564ULL;
-  // Rows read into objects per poll: a 2000-row find spreads its JSON over frames instead of one
-  // long one (a row costs a few µs); smaller finds are read at the call.
+  // Rows fetched and read into objects per poll: a 2000-row find spreads its select and its JSON over
+  // frames instead of one long one (a row costs a few µs); smaller finds are read at the call.
   static constexpr std::size_t kRowsPerPoll = 100;
 
   // Never touches the disk: the file is opened, made or seeded at the first request (or open()).
@@ -74,7 +75,7 @@ class SqliteCloudStore final : public CloudStore {
   const std::string& path() const { return path_; }
 
  private:
-  // A find's rows as SQLite gave them, read into objects a slice per poll.
+  // A find's rows as SQLite gives them, fetched and read into objects a slice per poll.
   struct Reading {
     struct Row {
       std::string id;
@@ -88,6 +89,8 @@ class SqliteCloudStore final : public CloudStore {
     // already paid for the select.
     uint64_t from = 0;
     CloudFindResult result;
+    // Still stepping: the rows after `rows` are not fetched yet.
+    sqlite3_stmt* stmt = nullptr;
   };
   struct Pending {
     Id id;
@@ -112,6 +115,12 @@ class SqliteCloudStore final : public CloudStore {
 
   // The rows of a find; `out` holds the error when it fails.
   bool select_rows(const CloudQuery& query, Reading& reading, CloudFindResult& out);
+  // Steps the find's statement until `rows` holds `upto` rows or the statement is done.
+  void fetch_rows(Reading& reading, std::size_t upto);
+  // Fetches the rest of a find still stepping, before anything else uses the connection: its rows
+  // are then the ones the find would have had at its call, whatever is saved after.
+  void settle();
+  void stop_stepping();
   // Reads up to `n` of the rows into objects.
   void read_rows(Reading& reading, std::size_t n) const;
   CloudSaveResult run_save(const std::string& class_name, const std::string& object_id, const nlohmann::json& fields);
@@ -133,6 +142,8 @@ class SqliteCloudStore final : public CloudStore {
   std::string owner_;
   std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
   std::deque<Pending> pending_;
+  std::shared_ptr<Reading> stepping_;  // the one find whose statement is still stepping
+  RetiredObjects retired_;
   Id next_id_ = 1;
   uint64_t polls_ = 0;
 };

@@ -381,5 +381,60 @@ TEST(ParseCloudStore, ACancelledRequestNeverReportsAndItsTransferEnds) {
   EXPECT_FALSE(called);
 }
 
+TEST(ParseCloudStore, ABigReplyIsFirstReadInThePollAfterTheFrameItArrivedIn) {
+  Fixture f;
+  CloudQuery q;
+  q.class_name = "MainData";
+  std::optional<CloudFindResult> got;
+  f.store().find(q, [&](const CloudFindResult& r) { got = r; });
+  const std::string pad(ParseCloudStore::kBigReplyBytes, 'x');
+  f.http.answer(200, json{{"results", {{{"objectId", "a1"}}}}, {"pad", pad}}.dump());
+  f.pump();
+  EXPECT_FALSE(got);
+  f.store().poll();
+  ASSERT_TRUE(got && got->ok) << (got ? got->error : "");
+  EXPECT_EQ(got->objects.size(), 1u);
+}
+
+TEST(ParseCloudStore, ABigReplyIsReadAcrossPollsAndRepliesKeepTheirArrivalOrder) {
+  Fixture f;
+  CloudQuery q;
+  q.class_name = "MainData";
+  q.limit = 2000;
+  std::vector<std::string> order;
+  std::optional<CloudFindResult> big;
+  std::size_t small_size = 0;
+  f.store().find(q, [&](const CloudFindResult& r) {
+    order.emplace_back("big");
+    big = r;
+  });
+  f.store().find(q, [&](const CloudFindResult& r) {
+    order.emplace_back("small");
+    small_size = r.objects.size();
+  });
+  const CloudStore::Id dropped = f.store().find(q, [&](const CloudFindResult&) { order.emplace_back("dropped"); });
+  const std::size_t n = 2 * ParseCloudStore::kResultsPerPoll + 1;
+  json results = json::array();
+  for (std::size_t i = 0; i < n; ++i) results.push_back({{"objectId", "o" + std::to_string(i)}, {"rank", 3}});
+  const std::string body = json{{"results", results}}.dump();
+  f.http.answer(200, body);
+  f.http.answer(200, json{{"results", {{{"objectId", "s1"}}}}}.dump());
+  f.http.answer(200, body);
+  f.http.poll();
+  f.store().cancel(dropped);  // while its reply waits to be read
+  f.store().poll();
+  f.pump();
+  EXPECT_TRUE(order.empty()) << "a poll reads no more than its share of results";
+  f.pump();
+  ASSERT_EQ(order, (std::vector<std::string>{"big", "small"}));
+  EXPECT_EQ(small_size, 1u);
+  ASSERT_TRUE(big->ok) << big->error;
+  ASSERT_EQ(big->objects.size(), n);
+  EXPECT_EQ(big->objects.back().id, "o" + std::to_string(n - 1));
+  f.pump();
+  EXPECT_EQ(order.size(), 2u);
+  EXPECT_EQ(f.store().in_flight(), 0u);
+}
+
 }  // namespace
 }  // namespace zentrip

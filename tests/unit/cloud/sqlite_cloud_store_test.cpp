@@ -138,6 +138,34 @@ TEST(SqliteCloudDelivery, ABigFindIsReadASliceAPollAndKeepsItsPlaceInTheQueue) {
   EXPECT_EQ(found, n);
 }
 
+TEST(SqliteCloudDelivery, ABigFindHasTheRowsOfItsCallWhatIsSavedOrCancelledAfter) {
+  CloudRig rig;
+  std::vector<std::string> lines;
+  const std::size_t n = 3 * SqliteCloudStore::kRowsPerPoll + 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    lines.push_back(line("MainData", "R" + std::to_string(i), {{"rank", 3}}, static_cast<int64_t>(1000 + i), true));
+  }
+  rig.set_seed(lines);
+  auto store = rig.make("", 1);
+  CloudQuery all = everything();
+  all.limit = 2000;
+  // A find dropped while its rows are still being fetched leaves the connection to the next one.
+  store->cancel(store->find(all, [](const CloudFindResult&) { ADD_FAILURE() << "a cancelled find reported"; }));
+  std::optional<CloudFindResult> got;
+  store->find(all, [&](const CloudFindResult& r) { got = r; });
+  // The oldest row, not fetched yet, becomes the newest: the find still has it where it was, as it was.
+  rig.clock += 1000;
+  std::optional<CloudSaveResult> saved;
+  store->save("MainData", "R0", {{"rank", 8}}, [&](const CloudSaveResult& r) { saved = r; });
+  for (int i = 0; i < 8 && !saved; ++i) store->poll();
+  ASSERT_TRUE(got && saved);
+  ASSERT_TRUE(got->ok && saved->ok) << got->error << saved->error;
+  ASSERT_EQ(got->objects.size(), n);
+  EXPECT_EQ(got->objects.back().id, "R0");
+  EXPECT_EQ(got->objects.back().fields["rank"], 3);
+  EXPECT_EQ(find_all(*store, all).objects.front().id, "R0");
+}
+
 TEST(SqliteCloudSeeding, OnlyAFileThatWasNeverThereIsSeeded) {
   CloudRig rig;
   rig.set_seed(two_rivals());

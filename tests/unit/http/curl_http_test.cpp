@@ -32,6 +32,13 @@ bool pump(Http& http, const std::function<bool()>& until) {
   return true;
 }
 
+// Four polls' worth and a little: taken over at least five polls.
+std::string paced_reply() {
+  std::string body;
+  for (std::size_t i = 0; body.size() < 4 * CurlHttp::kReplyBytesPerPoll + 5; ++i) body += std::to_string(i) + ",";
+  return body;
+}
+
 CannedReply route(const SeenRequest& r) {
   const std::string big(CurlHttp::kMaxReplyBytes + 1, 'x');
   if (r.target == "/ok") return {200, "hello", "", true, false};
@@ -40,6 +47,7 @@ CannedReply route(const SeenRequest& r) {
   if (r.target == "/big-declared") return {200, big, "", true, false};
   if (r.target == "/big-streamed") return {200, big, "", false, false};
   if (r.target == "/at-cap") return {200, std::string(CurlHttp::kMaxReplyBytes, 'y'), "", false, false};
+  if (r.target == "/paced") return {200, paced_reply(), "", true, false};
   if (r.target == "/echo") return {200, r.method + " " + r.body, "", true, false};
   return {0, "", "", true, true};  // /hold and anything else: no answer
 }
@@ -237,6 +245,27 @@ TEST(CurlHttp, CancelEndsTheTransferAndReportsFromTheNextPoll) {
   http.cancel(id);
   http.poll();
   EXPECT_EQ(s.calls, 1);
+}
+
+TEST(CurlHttp, ABigReplyIsTakenABudgetAPollAndArrivesWhole) {
+  LoopbackServer server(route);
+  Log log;
+  CurlHttp http(log);
+  Sent s;
+  HttpRequest req;
+  req.url = server.url("/paced");
+  http.send(req, keep(s));
+  std::size_t largest = 0;
+  ASSERT_TRUE(pump(http, [&] {
+    largest = std::max(largest, http.largest_take());
+    // Time for more of the reply than a poll takes to wait in the socket.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return s.calls > 0;
+  }));
+  ASSERT_EQ(s.response->outcome, Outcome::Ok) << s.response->error;
+  EXPECT_EQ(s.response->body, paced_reply());
+  EXPECT_LE(largest, CurlHttp::kReplyBytesPerPoll);
+  EXPECT_GT(largest, CurlHttp::kReplyBytesPerPoll / 2) << "the socket held more than half a budget";
 }
 
 TEST(CurlHttp, AnAnsweredRequestCompletesOnlyInsidePoll) {
