@@ -12,7 +12,7 @@ constexpr int kBannerHeight = 50;
 constexpr int32_t kDefaultInstInterval = 60;
 }  // namespace
 
-GameAdManager::GameAdManager(Engine& engine, LumakitAdMgr& layer, XPlayerStore* prefs, AdEventRecorder* trackers)
+GameAdManager::GameAdManager(Engine& engine, AdPlugins& layer, XPlayerStore* prefs, AdEventRecorder* trackers)
     : engine_(engine), layer_(layer), prefs_(prefs), trackers_(trackers) {}
 
 void GameAdManager::register_operations() {

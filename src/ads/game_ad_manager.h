@@ -21,7 +21,7 @@ namespace zentrip::ads {
 class GameAdManager final : public Behaviour {
  public:
   // `prefs` gives "inst_interval"; `trackers` hears of each paid-out ad.
-  GameAdManager(Engine& engine, LumakitAdMgr& layer, XPlayerStore* prefs, AdEventRecorder* trackers);
+  GameAdManager(Engine& engine, AdPlugins& layer, XPlayerStore* prefs, AdEventRecorder* trackers);
 
   void Init();
   void RequestAds();
@@ -46,7 +46,7 @@ class GameAdManager final : public Behaviour {
 
  private:
   Engine& engine_;
-  LumakitAdMgr& layer_;
+  AdPlugins& layer_;
   XPlayerStore* prefs_;
   AdEventRecorder* trackers_;
   bool isInit_ = false;

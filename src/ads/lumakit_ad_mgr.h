@@ -25,19 +25,19 @@ struct AdLayerServices {
   std::map<std::string, std::string> ids;  // the settings' real ids, laid over the package's table
 };
 
-class LumakitAdMgr {
+class LumakitAdMgr final : public AdPlugins {
  public:
   static constexpr const char* kObjectName = "LumakitAdMgr";
 
   explicit LumakitAdMgr(AdLayerServices services);
-  ~LumakitAdMgr();
+  ~LumakitAdMgr() override;
   LumakitAdMgr(const LumakitAdMgr&) = delete;
   LumakitAdMgr& operator=(const LumakitAdMgr&) = delete;
 
-  void Init();
-  LumakitAdTemplate& GetBannerPlugin() { return *(bannerAdTemplateTemplate = &choose(kBanner)); }
-  LumakitAdTemplate& GetInstPlugin() { return *(instAdTemplateTemplate = &choose(kInst)); }
-  LumakitAdTemplate& GetRewardPlugin() { return *(rewardAdTemplate = &choose(kReward)); }
+  void Init() override;
+  LumakitAdTemplate& GetBannerPlugin() override { return *(bannerAdTemplateTemplate = &choose(kBanner)); }
+  LumakitAdTemplate& GetInstPlugin() override { return *(instAdTemplateTemplate = &choose(kInst)); }
+  LumakitAdTemplate& GetRewardPlugin() override { return *(rewardAdTemplate = &choose(kReward)); }
   // The loaded configuration; while none is loaded each call tries again.
   const ScriptableLKADConfig* GetConfig();
 

@@ -51,6 +51,16 @@ class LumakitAdTemplate : public ILumakitAdTemplate {
   bool couldShowInterstitial = true;
 };
 
+// The ad layer as the game ad manager sees it: a component per ad kind.
+class AdPlugins {
+ public:
+  virtual ~AdPlugins() = default;
+  virtual void Init() = 0;
+  virtual LumakitAdTemplate& GetBannerPlugin() = 0;
+  virtual LumakitAdTemplate& GetInstPlugin() = 0;
+  virtual LumakitAdTemplate& GetRewardPlugin() = 0;
+};
+
 enum class LumakitAdBannerGravity : int { TOP = 48, BOTTOM = 80 };
 
 }  // namespace zentrip::ads

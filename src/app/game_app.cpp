@@ -97,8 +97,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     mixer_ = mixer.get();
     audio_ = std::move(mixer);
   }
-  engine_ = std::make_unique<Engine>(log_, overlay_ ? static_cast<ResourceSource&>(*overlay_) : *resources_,
-                                     options_.seed);
+  engine_ =
+      std::make_unique<Engine>(log_, overlay_ ? static_cast<ResourceSource&>(*overlay_) : *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
   marks_.mark("audio, engine");
   // The framework before the game: the game's ad side pauses through it and reports to its trackers.
@@ -321,8 +321,8 @@ void GameApp::bind_ad_bridge() {
   const char* arts[] = {"Pikutori/hh1", "Sprites/capsule", "Pikutori/sa1"};
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
-    o.promotions.push_back({words.text("promo" + n + "_title", language), words.text("promo" + n + "_text", language),
-                            arts[i]});
+    o.promotions.push_back(
+        {words.text("promo" + n + "_title", language), words.text("promo" + n + "_text", language), arts[i]});
   }
   framework_->devices().ad_bridge().bind(std::move(o));
 }

@@ -21,7 +21,8 @@ CameraView::CameraView(const Camera& cam, SizeI output) : cam_(cam) {
   }
   const float box_x = std::floor((ow - vw) * 0.5f);
   const float box_y = std::floor((oh - vh) * 0.5f);
-  const float scene_h = band > 0.0f ? std::round(vh * scene_units / (scene_units + band)) : vh;
+  // Not rounded: the scene's width in world units must stay what the camera's aspect says.
+  const float scene_h = band > 0.0f ? vh * scene_units / (scene_units + band) : vh;
   viewport_ = {box_x, box_y, vw, scene_h};
   band_ = {box_x, box_y + scene_h, vw, vh - scene_h};
   ppu_ = cam.half_height > 0 ? scene_h / scene_units : 1.0f;

@@ -72,7 +72,10 @@ GameContext::GameContext(const GameServices& services)
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
-              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr,
+              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); },
+                                 [this] {
+                                   s_.engine->ops().dispatch(OpCall{"pure", "CMgo", {}});
+                                 },
                                  [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
                                  [this] { return net_.bgmnow; }}) {
   starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
@@ -126,6 +129,8 @@ bool GameContext::load_game_screen(std::string& error) {
   // Developer actions: no button sends them; the runner's scripts may.
   e.ops().add("net", "save", [this] { profile_.save(); });
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
+  // The idle-coin screen's video payout, until that screen is built: the call is dispatched and traced.
+  e.ops().add("pure", "CMgo", [] {});
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Players, &sound_);
