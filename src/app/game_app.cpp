@@ -268,11 +268,11 @@ void GameApp::apply_anchors() {
 
 bool GameApp::start(SizeI screen, std::string& error) {
   Camera& cam = engine_->camera();
+  cam.aspect = static_cast<float>(screen.w) / static_cast<float>(screen.h);
   cam.half_height = 5.0f;
-  // The banner's band is kept below the scene; the scene fills the rest of the screen.
+  // The banner's band is kept below the scene, which keeps the screen's shape (letterboxed beside it), so
+  // the round and the layouts see the same world with or without the band.
   cam.band_bottom = kBannerBand;
-  cam.aspect = static_cast<float>(screen.w) * (2.0f * cam.half_height + kBannerBand) /
-               (static_cast<float>(screen.h) * 2.0f * cam.half_height);
   cam.background = {12, 10, 28, 255};
   // The world's layers (backdrop 0-1, play and press 17-30, spaces 25-42, floor 40) are drawn at the
   // art's resolution; the markers (45) and everything above them at the window's.
@@ -306,7 +306,7 @@ void GameApp::bind_ad_bridge() {
   AdBridgeObjects o;
   o.sponsor = scene.find("SponsorBreak");
   o.sponsor_count = scene.find("SponsorBreak/Count");
-  o.sponsor_title = scene.find("SponsorBreak/Title");
+  o.sponsor_title = scene.find("SponsorBreak/Promo");
   o.sponsor_text = scene.find("SponsorBreak/Text");
   o.sponsor_art = scene.find("SponsorBreak/Art");
   o.count_format = words.text("sponsor_count", language);
