@@ -91,5 +91,21 @@ class VideoEndings(unittest.TestCase):
         self.assertTrue([e for e in r.of("track", n=1) if e["f"] >= cmgo[0]])
 
 
+class Card(unittest.TestCase):
+    def test_the_card_takes_the_focus_closes_by_the_back_key_and_counts_once(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            data = os.path.join(tmp, "data")
+            r = run(*PLAYER, "--data-dir", data, seconds=3,
+                    script=["at 2 call GameAdManager.ShowInterstitial", "at 2.1 call GameAdManager.ShowInterstitial",
+                            "after focus=AdCard/Close+0.5 key down Escape", "after focus=AdCard/Close+0.55 key up Escape"])
+            with open(os.path.join(data, "analytics.jsonl"), encoding="utf-8") as f:
+                inst = [e for e in map(json.loads, f) if e.get("name") == "adevent" and e["values"]["ad_type"] == "inst"]
+        self.assertEqual(len(inst), 1)
+        self.assertEqual([e["interstitial"] for e in r.of("ad") if "interstitial" in e], ["shown", "closed"])
+        self.assertEqual(len(bridge(r, "showInterstitialAd")), 1)  # the second show was refused before the bridge
+        self.assertEqual([e["scale"] for e in r.of("timescale")], [0, 1])
+        self.assertEqual(bridge(r, "SEND_GAME_LIVE"), bridge(r, "onADCloseCallback"))
+
+
 if __name__ == "__main__":
     unittest.main()
