@@ -124,6 +124,8 @@ bool GameContext::load_game_screen(std::string& error) {
   gacha_.register_operations();
   ruuretto_.register_operations();
   ads_.register_operations();
+  e.ops().add("GoogleAds", "RequestBanner", [this] { google_ads_.RequestBanner(); });
+  e.ops().add("GoogleAds", "DestroyBanner", [this] { google_ads_.DestroyBanner(); });
   net_.bind_objects();
   net_.register_operations();
   // Developer actions: no button sends them; the runner's scripts may.

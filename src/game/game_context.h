@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ads/game_ad_manager.h"
+#include "ads/google_ads.h"
 #include "ads/google_ads_re.h"
 #include "ads/lumakit_ad_mgr.h"
 #include "collection/character_screen.h"
@@ -99,6 +100,7 @@ class GameContext {
   menus::StoreLinks settei_;
   ads::LumakitAdMgr ad_layer_;
   ads::GameAdManager ads_;
+  ads::GoogleAds google_ads_{ads_};
   state::SoundRequests se_;
   state::MusicRequests bgm_;
   round::StageMode stage_;
