@@ -77,8 +77,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   resources_ = std::make_unique<PackageResourceSource>(*package_, log_);
   if (!options_.test_overlays.empty()) {
     overlay_ = std::make_unique<ResourceOverlay>(*resources_);
-    for (const std::string& spec : options_.test_overlays) {
-      if (!lay_overlay(*overlay_, spec, error)) return false;
+    for (const std::string& assignment : options_.test_overlays) {
+      if (!lay_overlay(*overlay_, assignment, error)) return false;
     }
   }
   marks_.mark("package index");

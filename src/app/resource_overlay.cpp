@@ -38,17 +38,17 @@ bool ResourceOverlay::exists(std::string_view resource_path) {
   return below_.exists(resource_path);
 }
 
-bool lay_overlay(ResourceOverlay& overlay, const std::string& spec, std::string& error) {
-  const std::size_t eq = spec.find('=');
-  const std::string name = spec.substr(0, eq);
-  const std::string file = spec.substr(eq + 1);
+bool lay_overlay(ResourceOverlay& overlay, const std::string& assignment, std::string& error) {
+  const std::size_t eq = assignment.find('=');
+  const std::string name = assignment.substr(0, eq);
+  const std::string file = assignment.substr(eq + 1);
   if (file.empty()) {
     overlay.lay(name, std::nullopt);
     return true;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = "--test-overlay " + spec + ": cannot read " + file;
+    error = "--test-overlay " + assignment + ": cannot read " + file;
     return false;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -28,6 +28,6 @@ class ResourceOverlay final : public ResourceSource {
 };
 
 // "RESOURCE=FILE" or "RESOURCE=" (absent); false with `error` when the file cannot be read.
-bool lay_overlay(ResourceOverlay& overlay, const std::string& spec, std::string& error);
+bool lay_overlay(ResourceOverlay& overlay, const std::string& assignment, std::string& error);
 
 }  // namespace zentrip::app

@@ -35,6 +35,7 @@ class VideoEndings(unittest.TestCase):
                  ("closed early", [], ["after ad.video=open+1 click @SponsorBreak/Close"], False, 0,
                   ["open", "closed"], True),
                  ("no fill", [], ["at 0 set ads.video no-fill"], False, 0, ["no-fill"], False),
+                 ("failed playback", [], ["at 0 set ads.video fail"], False, 0, ["open", "failed"], True),
                  ("close reported twice", [], ["at 0 set ads.video close-twice"], True, 2, ["open", "paid"], True),
                  ("configuration missing: stub", ["--test-overlay", "LKAdConfigData="], [], True, 0, [], False),
                  ("videos on none: stub", ["--test-overlay", "LKAdConfigData=@no_video"], [], True, 0, [], False)]
@@ -61,6 +62,8 @@ class VideoEndings(unittest.TestCase):
                 scales = [(e["f"], e["scale"]) for e in r.of("timescale") if e["f"] >= tapped]
                 live = bridge(r, "SEND_GAME_LIVE")
                 if paused:
+                    # Never inside the show call: the bridge answers in a later frame's step 3.
+                    self.assertGreater(bridge(r, "SEND_GAME_PAUSE")[0], bridge(r, "showVideoAd")[0])
                     self.assertEqual(scales[:2], [(bridge(r, "SEND_GAME_PAUSE")[0], 0), (live[0], 1)])
                     # Live again before, or with, the report that ends the show.
                     ended = sorted(bridge(r, "onADCloseCallback") + bridge(r, "onShowFailedCallback"))
