@@ -170,6 +170,7 @@ std::optional<WorldTarget> world_target(const Camera& camera, const RectF& vp) {
   t.dst = {vp.x + (vp.w - w * scale) * 0.5f, vp.y, w * scale, h * scale};
   t.camera = camera;
   t.camera.aspect = w / h;
+  t.camera.band_bottom = 0.0f;  // the target holds the scene alone
   return t;
 }
 
