@@ -25,6 +25,8 @@ void GoogleAdsRe::register_operations() {
 
 void GoogleAdsRe::UserChoseToWatchAd() {
   if (!ads_.IsVideoAdAvaliable()) return;
+  // A tap while a video shows or its reward waits would start a second show.
+  if (ads_.video_showing() || isRewarded || isRewarded2) return;
   if (t_.request_track) t_.request_track(kSilence);
   // The reward waits for the game loop: the ad's own callback only raises the flags.
   ads_.ShowVideo(

@@ -61,11 +61,6 @@ bool set_fixture_field(GameContext& game, const std::string& name, const std::st
   const std::string owner = name.substr(0, dot);
   const std::string field = name.substr(dot + 1);
   if (owner == "net") return set_net(game.net(), field, value, error);
-  if (owner == "ads" && field == "video" && (value == "0" || value == "1")) {
-    // Whether the sponsor break has a video to show.
-    game.sponsor_break().set_available(value == "1");
-    return true;
-  }
   if (owner != "main") {
     error = "set " + name + ": only main.FIELD, net.FIELD and ads.video can be set";
     return false;

@@ -24,6 +24,10 @@ FrameworkDevices::FrameworkDevices(const DeviceSetup& s)
       // the stand-in logs each call. Quitting is the app's normal quit.
       stand_in_(assets_, checksum_, *s.log, DesktopAppInfo{"Zentrip", s.app_version, false},
                 DesktopUtilityHooks{.share = {}, .alert = {}, .broadcast = {}, .quit = s.request_quit}),
+      ad_bridge_(*s.engine, bridge_),
+      streaming_(*s.files),
+      package_path_(s.package_path),
+      log_(*s.log),
       utils_(*s.store, *uuids_, *s.log, s.platform),
       core_(bridge_, utils_, *s.log, s.language),
       analytics_(s.data_dir, *s.log),
@@ -41,8 +45,15 @@ FrameworkDevices::FrameworkDevices(const DeviceSetup& s)
       image_files_(*s.log),
       share_(*s.engine, capture_, image_files_, core_, *s.log, s.data_dir) {
   stand_in_.host_on(bridge_);
+  ad_bridge_.host_on(bridge_);
   // The share screens call it by name (the results' share button, the new-character share).
   s.engine->ops().add("LumakitNativeShare", "ShareScreenShot", [this] { share_.ShareScreenShot("", "", ""); });
+}
+
+void FrameworkDevices::init_streaming_assets() {
+  if (streaming_.IsInitialized()) return;
+  const Result<void> r = streaming_.Initialize(package_path_);
+  if (!r) log_.error("[StreamingAssetStream] " + r.error().describe());
 }
 
 }  // namespace zentrip::app

@@ -15,9 +15,11 @@
 #include "framework/device/lumakit_native_share.h"
 #include "framework/device/start_counter.h"
 #include "framework/device/uuid_source.h"
+#include "framework/resources/streaming_asset_stream.h"
 #include "framework_desktop/desktop_core_utils.h"
 #include "framework_desktop/device_checksum.h"
 #include "framework_desktop/package_assets.h"
+#include "platform/desktop/desktop_ad_bridge.h"
 #include "platform/desktop/desktop_java_bridge.h"
 #include "platform/desktop/jsonl_analytics.h"
 #include "platform/files.h"
@@ -54,6 +56,9 @@ class FrameworkDevices {
   FrameworkDevices& operator=(const FrameworkDevices&) = delete;
 
   DesktopJavaBridge& bridge() { return bridge_; }
+  DesktopAdBridge& ad_bridge() { return ad_bridge_; }
+  // The package's streaming-asset reader, built when the ad layer first asks for it.
+  void init_streaming_assets();
   LKCoreUtils& core() { return core_; }
   FrameworkUtils& utils() { return utils_; }
   ads::LumakitTrackerMgr& trackers() { return trackers_; }
@@ -68,6 +73,10 @@ class FrameworkDevices {
   DeviceChecksum checksum_;
   DesktopCoreUtils stand_in_;
   DesktopJavaBridge bridge_;
+  DesktopAdBridge ad_bridge_;
+  StreamingAssetStream streaming_;
+  std::string package_path_;
+  const Log& log_;
   FrameworkUtils utils_;
   LKCoreUtils core_;
   JsonlAnalytics analytics_;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/kill_at_write_store.h"
+#include "app/resource_overlay.h"
 #include "app/settings.h"
 #include "app/traced_cloud_store.h"
 #include "menus/opening_screen.h"
@@ -45,6 +46,8 @@ constexpr float kDesignHalfWidth = 5.0f * 16.0f / 9.0f;
 constexpr int kWorldOrderEnd = 45;
 // Twice the art's pixels: the world moves in half-art-pixel steps, which reads smoother in motion.
 constexpr int kWorldArtMultiple = 2;
+// 50 of the layouts' 1000 units: the banner's height.
+constexpr float kBannerBand = 0.5f;
 }  // namespace
 
 GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log) {}
@@ -72,6 +75,12 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   }
   package_.emplace(std::move(pkg).value());
   resources_ = std::make_unique<PackageResourceSource>(*package_, log_);
+  if (!options_.test_overlays.empty()) {
+    overlay_ = std::make_unique<ResourceOverlay>(*resources_);
+    for (const std::string& assignment : options_.test_overlays) {
+      if (!lay_overlay(*overlay_, assignment, error)) return false;
+    }
+  }
   marks_.mark("package index");
   store_ = std::make_unique<SqliteKvStore>(data_dir, log_);
   if (options_.kill_at_write) {
@@ -88,7 +97,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     mixer_ = mixer.get();
     audio_ = std::move(mixer);
   }
-  engine_ = std::make_unique<Engine>(log_, *resources_, options_.seed);
+  engine_ =
+      std::make_unique<Engine>(log_, overlay_ ? static_cast<ResourceSource&>(*overlay_) : *resources_, options_.seed);
   engine_->trace().set_trace_tweens(options_.trace_tweens);
   marks_.mark("audio, engine");
   // The framework before the game: the game's ad side pauses through it and reports to its trackers.
@@ -121,6 +131,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   };
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
   framework_ = std::make_unique<FrameworkBoot>(fw);
+  framework_->devices().ad_bridge().set_video_mode(settings.ad_video);
   marks_.mark("framework built");
   GameServices services;
   services.engine = engine_.get();
@@ -132,6 +143,10 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.system_language = system_language();
   services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
   services.trackers = &framework_->devices().trackers().GetPlugin();
+  services.bridge = &framework_->devices().bridge();
+  services.prefs = &framework_->prefs();
+  services.init_streaming_assets = [this] { framework_->devices().init_streaming_assets(); };
+  services.ad_ids = settings.ad_ids;
   services.cloud = cloud_.get();
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
@@ -255,6 +270,9 @@ bool GameApp::start(SizeI screen, std::string& error) {
   Camera& cam = engine_->camera();
   cam.aspect = static_cast<float>(screen.w) / static_cast<float>(screen.h);
   cam.half_height = 5.0f;
+  // The banner's band is kept below the scene, which keeps the screen's shape (letterboxed beside it), so
+  // the round and the layouts see the same world with or without the band.
+  cam.band_bottom = kBannerBand;
   cam.background = {12, 10, 28, 255};
   // The world's layers (backdrop 0-1, play and press 17-30, spaces 25-42, floor 40) are drawn at the
   // art's resolution; the markers (45) and everything above them at the window's.
@@ -273,6 +291,7 @@ bool GameApp::start(SizeI screen, std::string& error) {
   engine_->on_mounted([this](Handle root) { apply_anchors(root); });
   if (!game_->load_game_screen(error)) return false;
   apply_anchors(engine_->scene().root());
+  bind_ad_bridge();
   marks_.mark("game screen layouts");
   // The framework root first, then the round, in the same frame.
   framework_->start();
@@ -280,6 +299,34 @@ bool GameApp::start(SizeI screen, std::string& error) {
   game_->start(screen);
   marks_.mark("round start");
   return true;
+}
+
+void GameApp::bind_ad_bridge() {
+  const SceneGraph& scene = engine_->scene();
+  const state::Words& words = game_->words();
+  const std::string language = game_->record().get_string("genngo");
+  AdBridgeObjects o;
+  o.sponsor = scene.find("SponsorBreak");
+  o.sponsor_count = scene.find("SponsorBreak/Count");
+  o.sponsor_title = scene.find("SponsorBreak/Promo");
+  o.sponsor_text = scene.find("SponsorBreak/Text");
+  o.sponsor_art = scene.find("SponsorBreak/Art");
+  o.count_format = words.text("sponsor_count", language);
+  o.banner = scene.find("AdBand/Strip");
+  o.banner_title = scene.find("AdBand/Strip/Title");
+  o.banner_art = scene.find("AdBand/Strip/Art");
+  o.card = scene.find("AdCard");
+  o.card_title = scene.find("AdCard/Title");
+  o.card_text = scene.find("AdCard/Text");
+  o.card_art = scene.find("AdCard/Art");
+  // Our own house promotions, in the game's art.
+  const char* arts[] = {"Pikutori/hh1", "Sprites/capsule", "Pikutori/sa1"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    o.promotions.push_back(
+        {words.text("promo" + n + "_title", language), words.text("promo" + n + "_text", language), arts[i]});
+  }
+  framework_->devices().ad_bridge().bind(std::move(o));
 }
 
 void GameApp::frame(float dt, int64_t wall_ms) { engine_->frame(dt, wall_ms); }

@@ -8,6 +8,7 @@
 
 #include "app/framework_boot.h"
 #include "app/options.h"
+#include "app/resource_overlay.h"
 #include "engine/engine.h"
 #include "framework/resources/package_index.h"
 #include "framework/resources/package_resource_source.h"
@@ -75,6 +76,8 @@ class GameApp {
  private:
   void apply_anchors(Handle from);
   std::unique_ptr<Network> make_network() const;
+  // The ad bridge stand-in's objects and words, once the game screen is up.
+  void bind_ad_bridge();
   void make_cloud(const Settings& settings, const std::string& data_dir);
 
   // Frame step 3: the HTTP transfers move on, then the cloud store hands over what completed.
@@ -94,6 +97,7 @@ class GameApp {
   PosixFileSystem files_{false};
   std::optional<PackageIndex> package_;
   std::unique_ptr<PackageResourceSource> resources_;
+  std::unique_ptr<ResourceOverlay> overlay_;  // a test's resources over the package's, else none
   std::unique_ptr<KvStore> store_;
   // New cloud ids in headless runs: seeded, apart from the gameplay and effects streams.
   RandomStream id_stream_{options_.seed, 0x1d5eedULL};

@@ -29,7 +29,8 @@ std::string usage() {
          "test fixtures (headless): [--kill-at-write KEY[#N]] ends the run (status " +
          std::to_string(KillAtWriteStore::kExitStatus) +
          ") just before the N-th write\n"
-         "               of KEY (default the first) made after the start-up entries would reach the store\n";
+         "               of KEY (default the first) made after the start-up entries would reach the store\n"
+         "               [--test-overlay RESOURCE=FILE]... reads RESOURCE from FILE (RESOURCE= : absent)\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -157,6 +158,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     } else if (a == "--kill-at-write") {
       o.kill_at_write = parse_kill_at_write(s);
       if (!o.kill_at_write) return bad(a, s);
+    } else if (a == "--test-overlay") {
+      if (s.find('=') == std::string::npos || s.front() == '=') return bad(a, s);
+      o.test_overlays.push_back(s);
     } else if (a == "--record") {
       o.record = s;
     } else if (a == "--replay") {
@@ -175,6 +179,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     return std::nullopt;
   }
   if (!o.replay.empty()) o.headless = true;
+  if (!o.test_overlays.empty() && !o.headless) {
+    error = "--test-overlay is a test fixture of the headless runner";
+    return std::nullopt;
+  }
   if (o.kill_at_write && !o.headless) {
     error = "--kill-at-write is a test fixture of the headless runner";
     return std::nullopt;

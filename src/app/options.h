@@ -52,6 +52,7 @@ struct Options {
   bool realtime = false;  // headless frames paced at --dt of real time (runs against a real server) // the device
                           // reports no network connection
   std::optional<KillAtWrite> kill_at_write;  // test fixture: headless only
+  std::vector<std::string> test_overlays;    // test fixture: RESOURCE=FILE laid over the package (headless)
   bool help = false;
 };
 

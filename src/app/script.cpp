@@ -105,6 +105,12 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     a.text = left == 3 ? w[i + 2] : "";
     return a.target.find('.') != std::string::npos;
   }
+  if (verb == "ad" && left == 2 && (w[i + 1] == "complete" || w[i + 1] == "close")) {
+    // The ad on screen plays to its end now, or is closed early (its close button, or the card's).
+    a.kind = K::Call;
+    a.target = "AdBridge." + w[i + 1];
+    return true;
+  }
   if (verb == "place" && left == 3 && w[i + 1].starts_with("@")) {
     a.kind = K::Place;
     a.target = w[i + 1];

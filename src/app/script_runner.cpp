@@ -10,6 +10,7 @@
 #include "app/fixture_fields.h"
 #include "engine/engine.h"
 #include "game/game_context.h"
+#include "platform/desktop/desktop_ad_bridge.h"
 
 namespace zentrip::app {
 
@@ -202,6 +203,15 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
       quit_ = true;
       return true;
     case K::SetField:
+      if (a.target == "ads.video") {
+        // The desktop ad bridge's setting, changed mid-run.
+        if (!parse_ad_video_mode(a.text)) {
+          error = "set ads.video: \"" + a.text + "\" is not ok, no-fill, fail or close-twice";
+          return false;
+        }
+        engine.ops().dispatch(OpCall{"AdBridge", "video", OpArg{a.text}});
+        return true;
+      }
       return set_fixture_field(game, a.target, a.text, error);
     case K::Wheel:
       in.add_scroll(a.a);

@@ -52,7 +52,9 @@ std::string Session::traced(std::string_view text) const {
                                                       {package_path_, "<package>"}};
   for (const auto& [from, to] : subs) {
     if (from.empty()) continue;
-    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from))
+    // Searching on after what was put in: a short path may occur inside "<data>" itself.
+    const std::size_t put = std::char_traits<char>::length(to);
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + put))
       line.replace(at, from.size(), to);
   }
   return line;

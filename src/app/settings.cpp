@@ -31,6 +31,37 @@ std::string settings_path(const std::string& given, bool headless) {
   return base.empty() ? std::string() : base + "/zentrip/settings.json";
 }
 
+namespace {
+void read_ads(const json& ads, Settings& s, const Log& log) {
+  if (!ads.is_object()) {
+    log.warning("settings: ads is not an object; it keeps its built-in values");
+    return;
+  }
+  if (const auto v = ads.find("video"); v != ads.end()) {
+    const auto mode = v->is_string() ? parse_ad_video_mode(v->get<std::string>()) : std::nullopt;
+    if (mode) {
+      s.ad_video = *mode;
+    } else {
+      log.warning("settings: ads.video is not \"ok\", \"no-fill\", \"fail\" or \"close-twice\"; videos play out");
+    }
+  }
+  if (const auto ids = ads.find("ids"); ids != ads.end()) {
+    if (!ids->is_object()) {
+      log.warning("settings: ads.ids is not an object; the package's ids stand");
+      return;
+    }
+    for (const auto& [key, value] : ids->items()) {
+      // The value is a key of ours: its name may be logged, never its text.
+      if (value.is_string()) {
+        s.ad_ids[key] = value.get<std::string>();
+      } else {
+        log.warning("settings: ads.ids." + key + " is not a string; the package's value stands");
+      }
+    }
+  }
+}
+}  // namespace
+
 Settings load_settings(const std::string& path, const Log& log) {
   Settings s;
   if (path.empty()) return s;
@@ -75,6 +106,7 @@ Settings load_settings(const std::string& path, const Log& log) {
       log.warning("settings: parse is not an object; it keeps its built-in values");
     }
   }
+  if (const auto ads = doc.find("ads"); ads != doc.end()) read_ads(*ads, s, log);
   return s;
 }
 

@@ -3,10 +3,12 @@
 // and changes nothing.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/cloud_backend.h"
 #include "engine/log.h"
+#include "platform/desktop/desktop_ad_bridge.h"
 
 namespace zentrip::app {
 
@@ -20,6 +22,11 @@ struct Settings {
   std::string parse_url;
   std::string parse_app_id;
   std::string parse_client_key;
+  // "ads": {"video": "ok" | "no-fill" | "fail" | "close-twice", "ids": {"lkad.appkey": "..."}}: how the
+  // desktop's ad bridge ends its videos, and the real ad ids laid over the package's placeholders
+  // (never logged).
+  AdVideoMode ad_video = AdVideoMode::Ok;
+  std::map<std::string, std::string> ad_ids;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

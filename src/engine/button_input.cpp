@@ -57,7 +57,7 @@ std::optional<Vec2> ButtonInput::free_point(Handle button, const CameraView& vie
   std::stable_sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [dist, local] : samples) {
     const Vec2 screen = view.to_screen(m.apply(local));
-    const RectF& vp = view.viewport();
+    const RectF vp = view.frame();
     if (screen.x < vp.x || screen.y < vp.y || screen.x >= vp.x + vp.w || screen.y >= vp.y + vp.h) continue;
     if (hit(screen, view) == button) return screen;
   }

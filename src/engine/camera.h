@@ -15,12 +15,18 @@ struct Camera {
   // `world_art_multiple` and scaled to the output once. 0: everything is drawn at output resolution.
   int world_order_end = 0;
   int world_art_multiple = 1;
+  // World units kept free below the scene (the banner band): the scene is letterboxed above it.
+  float band_bottom = 0.0f;
 };
 
 class CameraView {
  public:
   CameraView(const Camera& cam, SizeI output);
+  // The scene's rectangle; the band lies right below it, as wide.
   const RectF& viewport() const { return viewport_; }
+  const RectF& band() const { return band_; }
+  // The scene and the band together: what is drawn and what takes pointer input.
+  RectF frame() const { return {viewport_.x, viewport_.y, viewport_.w, viewport_.h + band_.h}; }
   float pixels_per_unit() const { return ppu_; }
   Vec2 to_screen(Vec2 world) const;
   Vec2 to_world(Vec2 screen) const;
@@ -28,6 +34,7 @@ class CameraView {
  private:
   Camera cam_;
   RectF viewport_;
+  RectF band_;
   float ppu_ = 1.0f;
 };
 

@@ -98,7 +98,10 @@ void cull_hidden(DrawList& list) {
   }
   std::size_t out = 0;
   for (std::size_t i = 0; i < cmds.size(); ++i) {
-    if (keep[i]) cmds[out++] = std::move(cmds[i]);
+    if (!keep[i]) continue;
+    // Never onto itself: a string moved onto itself comes out empty.
+    if (out != i) cmds[out] = std::move(cmds[i]);
+    ++out;
   }
   cmds.resize(out);
   if (list.world_size.w > 0 && list.world_size.h > 0) {

@@ -170,6 +170,7 @@ std::optional<WorldTarget> world_target(const Camera& camera, const RectF& vp) {
   t.dst = {vp.x + (vp.w - w * scale) * 0.5f, vp.y, w * scale, h * scale};
   t.camera = camera;
   t.camera.aspect = w / h;
+  t.camera.band_bottom = 0.0f;  // the target holds the scene alone
   return t;
 }
 
@@ -189,7 +190,9 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
   out.world.clear();
   out.world_size = {};
   const CameraView view(camera, output);
-  out.commands.emplace_back(DrawClip{view.viewport()});
+  // The band below the scene is drawn too (the banner); the world stays inside the scene.
+  const RectF frame = view.frame();
+  out.commands.emplace_back(DrawClip{frame});
   const RectF& vp = view.viewport();
   const std::optional<WorldTarget> world = world_target(camera, vp);
   if (world) {
@@ -197,11 +200,12 @@ void build_draw_list(const SceneGraph& scene, const Camera& camera, TextureSizes
     out.world_dst = world->dst;
     out.world_clip = vp;
     out.world_clear = camera.background;
-  } else if (vp.x <= 0.0f && vp.y <= 0.0f && vp.w >= static_cast<float>(output.w) &&
-             vp.h >= static_cast<float>(output.h)) {
+    if (view.band().h > 0.0f) out.commands.emplace_back(DrawFill{view.band(), camera.background});
+  } else if (frame.x <= 0.0f && frame.y <= 0.0f && frame.w >= static_cast<float>(output.w) &&
+             frame.h >= static_cast<float>(output.h)) {
     out.clear = camera.background;  // no letterbox: the clear paints the background, one pass less
   } else {
-    out.commands.emplace_back(DrawFill{vp, camera.background});
+    out.commands.emplace_back(DrawFill{frame, camera.background});
   }
 
   std::vector<Drawable> list;

@@ -44,6 +44,16 @@ round::RoundLinks links(const GameServices& s, const Screens& c) {
   l.app_version = s.app_version;
   return l;
 }
+
+ads::AdLayerServices ad_layer_services(const GameServices& s) {
+  ads::AdLayerServices a;
+  a.engine = s.engine;
+  a.bridge = s.bridge;
+  a.set_game_pause = s.set_game_pause;
+  a.init_streaming_assets = s.init_streaming_assets;
+  a.ids = s.ad_ids;
+  return a;
+}
 }  // namespace
 
 GameContext::GameContext(const GameServices& services)
@@ -51,8 +61,8 @@ GameContext::GameContext(const GameServices& services)
       record_(*services.store, services.engine->trace(), services.engine->log()),
       profile_(record_, services.engine->log(), services.id_random),
       settei_(services.platform, services.engine->log(), services.engine->trace()),
-      ads_(services.engine->log(), services.engine->trace()),
-      sponsor_(*services.engine, services.set_game_pause),
+      ad_layer_(ad_layer_services(services)),
+      ads_(*services.engine, ad_layer_, services.prefs, services.trackers),
       round_(links(services,
                    {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_, settei_})),
       gatya_(round_.coin, record_, *services.engine),
@@ -63,10 +73,12 @@ GameContext::GameContext(const GameServices& services)
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
-              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr,
+              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); },
+                                 [this] {
+                                   s_.engine->ops().dispatch(OpCall{"pure", "CMgo", {}});
+                                 },
                                  [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
                                  [this] { return net_.bgmnow; }}) {
-  ads_.bind(&sponsor_, services.trackers);
   starter_.bind_screens_over_menu(
       [this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || stage_.is_open(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud, &stage_});
@@ -102,8 +114,6 @@ bool GameContext::load_game_screen(std::string& error) {
     return false;
   }
   round_.bind(objects);
-  const Handle sponsor_panel = e.scene().find("Panels/SponsorBreak");
-  sponsor_.bind({sponsor_panel, e.scene().find("Panels/SponsorBreak/Count"), words_.text("sponsor_count", language)});
   reward_.bind(e.scene().find("Panels/Continue/Box/Count"));
   gatya_.bind({objects.coin_label});
   preview_ = objects.preview;
@@ -120,18 +130,22 @@ bool GameContext::load_game_screen(std::string& error) {
   gacha_.register_operations();
   ruuretto_.register_operations();
   stage_.register_operations();
-  sponsor_.register_operations();
+  ads_.register_operations();
+  e.ops().add("GoogleAds", "RequestBanner", [this] { google_ads_.RequestBanner(); });
+  e.ops().add("GoogleAds", "DestroyBanner", [this] { google_ads_.DestroyBanner(); });
   net_.bind_objects();
   net_.register_operations();
   // Developer actions: no button sends them; the runner's scripts may.
   e.ops().add("net", "save", [this] { profile_.save(); });
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
+  // The idle-coin screen's video payout, until that screen is built: the call is dispatched and traced.
+  e.ops().add("pure", "CMgo", [] {});
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Components, &stage_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);
-  e.add_update(UpdateSlot::Services, &sponsor_);
+  e.add_update(UpdateSlot::Components, &ads_);
   e.add_update(UpdateSlot::AdReward, &reward_);
   return true;
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "ads/game_ad_manager.h"
+#include "ads/google_ads.h"
 #include "ads/google_ads_re.h"
-#include "ads/sponsor_break.h"
+#include "ads/lumakit_ad_mgr.h"
 #include "collection/character_screen.h"
 #include "collection/coin_counter.h"
 #include "collection/gacha_screen.h"
@@ -32,6 +34,8 @@ class Engine;
 class Audio;
 class Haptics;
 class KvStore;
+class JavaBridge;
+class XPlayerStore;
 
 // The game screen's name, as the opening screen asks for it.
 inline constexpr const char* kGameScreen = "1";
@@ -44,8 +48,14 @@ struct GameServices {
   PlatformKind platform = PlatformKind::Desktop;
   std::string app_version;
   std::string system_language;
-  // The framework's pause switch (time scale and sound); the sponsor break pauses through it.
+  // The framework's pause switch (time scale and sound); the ad bridge pauses through it.
   std::function<void(bool)> set_game_pause;
+  // The Java bridge the ad layer talks to, the preferences ("inst_interval"), the package's
+  // streaming-asset reader and the settings' real ad ids (never logged).
+  JavaBridge* bridge = nullptr;
+  XPlayerStore* prefs = nullptr;
+  std::function<void()> init_streaming_assets;
+  std::map<std::string, std::string> ad_ids;
   // The tracker plug-in that hears of each paid-out video.
   ads::AdEventRecorder* trackers = nullptr;
   // The cloud object store the versus search and the profile use (none: searches time out).
@@ -75,7 +85,7 @@ class GameContext {
   stage::StageScreen& stage() { return stage_; }
   round::MusicPlayer& music() { return music_; }
   ads::GameAdManager& ad_manager() { return ads_; }
-  ads::SponsorBreak& sponsor_break() { return sponsor_; }
+  ads::LumakitAdMgr& ad_layer() { return ad_layer_; }
   ads::GoogleAdsRe& reward() { return reward_; }
   online::CloudSave& cloud_profile() { return profile_; }
   collection::CharacterScreen& kyara() { return kyara_; }
@@ -91,8 +101,9 @@ class GameContext {
   state::FadeRequests fades_;
   online::CloudSave profile_;
   menus::StoreLinks settei_;
+  ads::LumakitAdMgr ad_layer_;
   ads::GameAdManager ads_;
-  ads::SponsorBreak sponsor_;
+  ads::GoogleAds google_ads_{ads_};
   state::SoundRequests se_;
   state::MusicRequests bgm_;
   Handle preview_;  // the menu's figure the character screen bounces

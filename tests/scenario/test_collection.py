@@ -100,7 +100,7 @@ class Selection(unittest.TestCase):
         r = run(*MENU, script=["at 0.2 call kyara.open", OPEN, "at 3.8 key down Space", "at 3.85 key up Space"],
                 seconds=4.5)
         # Each opening hides the banner: only the one after the intro did.
-        hidden = [e for e in r.of("ad") if e.get("banner") == "hide"]
+        hidden = [e for e in r.of("ad") if e.get("bridge") == "hideBannerAd"]
         self.assertEqual([e["t"] > 2.9 for e in hidden], [True])
         self.assertEqual((r.end["sutato"], r.end["mode"]), (0, 1619))
 

@@ -7,7 +7,7 @@ from runner import RETURNING, run
 PLAYER = [*RETURNING, "--set", "HiScorePP=1"]
 UNLOCKED = [*PLAYER, "--set", "tyuuto=5", "--set", "rank=4"]
 WATCH, NO = "Panels/Continue/Box/Watch", "Panels/Continue/Box/No"
-CLOSE, RESUME = "Panels/SponsorBreak/Close", "Panels/Pause/Resume"
+CLOSE, RESUME = "SponsorBreak/Close", "Panels/Pause/Resume"
 GROUP1, GROUP2, SECOND, CHARACTERS = (f"Menu/Board/TitleLogo/Modes/{n}"
                                       for n in ("Group1", "Group2", "Second", "Characters"))
 

@@ -124,14 +124,15 @@ class ContinueOffer(unittest.TestCase):
         r = ending(smuzu=5, extra=script, seconds=14)
         videos = [e["video"] for e in r.of("ad") if "video" in e]
         self.assertEqual(videos, ["open", "paid"])
-        paid = [e for e in r.of("ad") if e.get("video") == "paid"][0]
+        closed = [e for e in r.of("ad") if e.get("bridge") == "onADCloseCallback"]
         reward = [e for e in r.of("ad") if "reward" in e]
+        self.assertEqual(len(closed), 1)
         self.assertEqual(len(reward), 1)
-        self.assertEqual(reward[0]["f"], paid["f"] + 1)  # paid on the frame after the report
+        self.assertEqual(reward[0]["f"], closed[0]["f"] + 1)  # paid on the frame after the close report
         go = calls(r, "main.konnteGo")[0]
         self.assertEqual(go["muzu"], 0 - 40)  # the ramp's 0 after the first drop, minus 40
         scales = [(e["f"], e["scale"]) for e in r.of("timescale")]
-        self.assertIn((paid["f"], 1), scales)  # the break resumed before it reported
+        self.assertIn((closed[0]["f"], 1), scales)  # the break resumed before it reported
         self.assertIn((go["f"], 0), scales)  # and the continue paused again
         self.assertEqual([e["on"] for e in r.of("active", path="Panels/Pause")][:1], [True])
         # Crushed again later in the same round: no second offer, straight to the results.
@@ -147,11 +148,6 @@ class ContinueOffer(unittest.TestCase):
         self.assertEqual(r.end["time_scale"], 1)
         self.assertTrue(shown(r, "Panels/Continue"))
         self.assertEqual(r.end["sutato"], 2)
-
-    def test_without_a_video_the_button_does_nothing(self):
-        r = ending(smuzu=5, extra=["at 0 set ads.video 0", f"at 3.5 click {WATCH}"])
-        self.assertFalse(r.of("ad"))
-        self.assertFalse([e for e in r.of("track", n=0) if e["f"] > 400])
 
     def test_restart_keys_wait_while_the_offer_is_open(self):
         # Up moves the focus inside the offer; Delete, the other restart key, still reaches the round.

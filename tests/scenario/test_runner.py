@@ -54,17 +54,17 @@ class AutoplayBot(unittest.TestCase):
         crush = "place @Play/Field/Player 8"
         script = ["after status=1 set main.Smuzu 5", f"after phase.nann=2 {crush}",
                   "after ad.video=paid set main.Smuzu 6", f"after phase.nann=2 {crush}",
-                  "after status=0 set ads.video 0", "after status=1 set main.Smuzu 5", f"after phase.nann=2 {crush}"]
+                  "after status=0 set ads.video no-fill", "after status=1 set main.Smuzu 5", f"after phase.nann=2 {crush}"]
         r = run(*RETURNING, "--autoplay", script=script, seconds=30)
         offers = [e for e in r.of("call", op="main.konnte") if "Smuzu" in e]
         self.assertEqual(len(offers), 2)
-        self.assertEqual([e["video"] for e in r.of("ad") if "video" in e], ["open", "paid"])
+        self.assertEqual([e["video"] for e in r.of("ad") if "video" in e], ["open", "paid", "no-fill"])
         self.assertEqual(len([e for e in r.of("call", op="main.konnteGo") if "muzu" in e]), 1)
         self.assertEqual(len([e for e in r.of("call", op="main.hyouka") if "Score" in e]), 2)
         self.assertTrue(self.starts_after(r, offers[1]["f"]))  # a new round after the declined offer
 
     def test_a_long_soak_keeps_playing_rounds_past_an_offer(self):
-        r = run("--set", "tyuuto=5", "--autoplay", script=["at 0 set ads.video 0"], seconds=600)
+        r = run("--set", "tyuuto=5", "--autoplay", script=["at 0 set ads.video no-fill"], seconds=600)
         offers = [e for e in r.of("call", op="main.konnte") if "Smuzu" in e]
         self.assertTrue(offers)
         self.assertTrue(self.starts_after(r, offers[0]["f"]))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,42 @@ TEST(SettingsFile, ChoosesTheCloudBackEndAndNeverLogsItsKeys) {
     EXPECT_EQ(s.parse_client_key, c.client_key);
     EXPECT_EQ(!warnings.empty(), c.warns);
     for (const std::string& w : warnings) EXPECT_EQ(w.find("real-"), std::string::npos) << w;
+  }
+}
+
+// How the desktop ad bridge ends its videos, and the real ad ids laid over the package's placeholders.
+TEST(SettingsFile, ReadsTheAdBridgeModeAndIdsAndNeverLogsAnId) {
+  struct Case {
+    const char* text;
+    AdVideoMode video;
+    std::map<std::string, std::string> ids;
+    bool warns;
+  };
+  const Case cases[] = {
+      {R"({"ads": {"video": "close-twice", "ids": {"lkad.appkey": "real-k"}}})",
+       AdVideoMode::CloseTwice,
+       {{"lkad.appkey", "real-k"}},
+       false},
+      {R"({"ads": {"video": "no-fill"}})", AdVideoMode::NoFill, {}, false},
+      {R"({"ads": {"video": "never"}})", AdVideoMode::Ok, {}, true},
+      {R"({"ads": {"ids": {"lkad.appkey": 5, "td.appid": "real-t"}}})",
+       AdVideoMode::Ok,
+       {{"td.appid", "real-t"}},
+       true},
+      {R"({"ads": ["real-k"]})", AdVideoMode::Ok, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kvtest::ScratchDir dir;
+    const std::string path = dir.path() + "/settings.json";
+    std::ofstream(path) << c.text;
+    std::vector<std::string> lines;
+    Log log([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+    const Settings s = load_settings(path, log);
+    EXPECT_EQ(s.ad_video, c.video);
+    EXPECT_EQ(s.ad_ids, c.ids);
+    EXPECT_EQ(!lines.empty(), c.warns);
+    for (const std::string& w : lines) EXPECT_EQ(w.find("real-"), std::string::npos) << w;
   }
 }
 

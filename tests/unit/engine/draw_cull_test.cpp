@@ -56,6 +56,15 @@ TEST(DrawCull, OnlyWhatALaterOpaqueRectangleCoversEntirelyGoes) {
                                                 "left strip", "clip"}));
 }
 
+TEST(DrawCull, WhatStaysKeepsItsTextureWhenNothingBeforeItGoes) {
+  DrawList l;
+  l.output = {640, 360};
+  l.commands = {sprite("first", {10, 10, 50, 50}), sprite("hidden", {300, 100, 20, 20}),
+                sprite("board", {200, 50, 300, 200}, Blend::None)};
+  cull_hidden(l);
+  EXPECT_EQ(names(l), (std::vector<std::string>{"first", "board"}));
+}
+
 TEST(DrawCull, TheWorldGoesOnlyUnderAPanelThatCoversItsViewport) {
   for (const auto& [cover, kept] : {std::pair{RectF{0, 0, 640, 360}, false}, {RectF{0, 0, 640, 300}, true}}) {
     DrawList l;

@@ -75,9 +75,11 @@ TEST(Words, EveryWordALayoutNamesIsWrittenInEveryColumn) {
       ASSERT_NE(cell, nullptr) << id << " has no " << column << " text";
       EXPECT_EQ(count_of(*cell, "{n}"), count_of(english, "{n}")) << id << " in " << column;
     }
-    // A word no layout names is one that code looks up.
+    // A word no layout names is one that code looks up: the break's count and the house promotions.
     if (!used_ids.count(id)) {
-      EXPECT_EQ(id, "sponsor_count") << "no layout names the word " << id;
+      const bool by_code =
+          id == "sponsor_count" || (id.starts_with("promo") && (id.ends_with("_title") || id.ends_with("_text")));
+      EXPECT_TRUE(by_code) << "no layout names the word " << id;
     }
   }
 }
