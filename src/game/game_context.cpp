@@ -120,10 +120,12 @@ bool GameContext::load_game_screen(std::string& error) {
   // Panels built after the first frame take their words and their screen's bindings as they come.
   e.on_mounted([this, &e](Handle root) {
     state::apply_words(e.scene(), e.trace(), words_, record_.get_string("genngo"), root);
-    if (e.scene().path_of(root) == "Collection") bind_collection();
+    const std::string path = e.scene().path_of(root);
+    if (path == "Collection") bind_collection();
+    if (path == "Stage") bind_stage(root);
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
-  stage_.bind();
+  if (const Handle stage = e.scene().find("Stage"); !stage.is_null()) bind_stage(stage);
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
@@ -156,6 +158,12 @@ void GameContext::bind_collection() {
   kyara_.bind(preview_);
   gacha_.bind();
   ruuretto_.bind();
+}
+
+void GameContext::bind_stage(Handle root) {
+  round_.bind_stage_object(root);
+  net_.bind_stage_group(root);
+  stage_.bind();
 }
 
 void GameContext::start(SizeI screen) { round_.screen_start(screen); }

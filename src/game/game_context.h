@@ -93,6 +93,7 @@ class GameContext {
  private:
   // The collection screens find their objects once their panels exist.
   void bind_collection();
+  void bind_stage(Handle root);
 
   GameServices s_;
   state::PlayerRecord record_;

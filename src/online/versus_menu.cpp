@@ -27,7 +27,6 @@ void VersusNet::bind_objects() {
   o_.board = f("Menu/Board");
   o_.shelf = f("Menu/Shelf");
   o_.bob = f("Menu/Shelf/Bob");
-  o_.stage_group = f("Stage");
   o_.player = f("Play/Field/Player");
   o_.rival = f("Play/Field/Rival");
   o_.start_board = f("Hud/StartBoard");

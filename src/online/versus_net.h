@@ -51,6 +51,8 @@ class VersusNet : public state::VersusField {
   void bind(const VersusLinks& links) { l_ = links; }
   // Finds the menu's and the search's objects once the layouts are mounted.
   void bind_objects();
+  // The stage screen's root, built after the first frame: the versus start flies it away with the menu.
+  void bind_stage_group(Handle stage) { o_.stage_group = stage; }
   void register_operations();
 
   // Menu entries.

@@ -145,6 +145,8 @@ class Round : public Behaviour {
 
   explicit Round(RoundLinks links) : l_(std::move(links)) {}
   void bind(const RoundObjects& objects) { o_ = objects; }
+  // The stage screen's root, built after the first frame: its start point is taken then.
+  void bind_stage_object(Handle stage);
   void register_operations();
 
   // Screen start: `screen` is the output size when the game screen starts.

@@ -125,7 +125,6 @@ bool RoundObjects::bind(const SceneGraph& scene, const Log& log) {
   intro_overlay = b("Intro/Overlay");
   menu_bob = b("Menu/Shelf/Bob");
   menu_extra = b("Menu/Extra");
-  stage_object = b("Stage");
   preview = b("Menu/Shelf/Preview");
   return b.ok();
 }

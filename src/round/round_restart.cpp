@@ -187,7 +187,7 @@ void Round::show_menu_step(int step) {
   OfferObjects& m = o_.offers;
   for (Handle h : m.menu_group) show(h, step > 2);
   show(m.menu_second, step > 3);
-  show(m.menu_third, step > 4 && l_.stage->has_list());
+  show(m.menu_third, step > 4);
 }
 
 void Round::inncoinnGET() {

@@ -34,11 +34,13 @@ void Round::screen_start(SizeI screen) {
   }
   if (syokikioku == 0) {
     syokikioku = 1;
+    // The stage screen may not be built yet: its point is taken when it is (bind_stage_object).
     const SceneGraph& s = e().scene();
     const std::pair<int, Handle> remembered[] = {
         {0, o_.intro[0]}, {1, o_.intro[1]}, {2, o_.start_board}, {4, o_.stage_object}, {5, o_.results.celebration},
         {6, o_.floor}};
     for (const auto& [i, h] : remembered) {
+      if (h.is_null()) continue;
       const Vec3 p = s.world_position(h);
       syokiPoint[static_cast<std::size_t>(i)] = {p.x, p.y};
     }
@@ -226,6 +228,12 @@ void Round::jimodosi() {
   l_.kyara->modosi();
   show(o_.menu_bob, true);
   if (Bobbing* bob = bobbing_on(e().scene(), o_.menu_bob)) bob->set_enabled(true);
+}
+
+void Round::bind_stage_object(Handle stage) {
+  o_.stage_object = stage;
+  const Vec3 p = e().scene().world_position(stage);
+  syokiPoint[4] = {p.x, p.y};
 }
 
 }  // namespace zentrip::round

@@ -47,7 +47,6 @@ class StageScreen final : public state::StageList, public Behaviour {
   void register_operations();
 
   // state::StageList
-  bool has_list() const override { return !window_.is_null(); }
   int selected() const override { return sentaku; }
   void mark_rebuild() override { sinn = 1; }
   void mark_returning() override { fukki = 1; }

@@ -54,8 +54,6 @@ class CharacterPreview {
 class StageList {
  public:
   virtual ~StageList() = default;
-  // Whether the list exists to be opened (the menu shows its entry only then).
-  virtual bool has_list() const = 0;
   // The normal stage (1..150) a stage round plays: the one whose detail was last opened; 0 none.
   virtual int selected() const = 0;
   // Stage.sinn = 1: the list is rebuilt when next shown.
