@@ -29,7 +29,10 @@ class Emitter {
  public:
   Emitter(const CameraView& view, std::vector<DrawCommand>& out) : view_(view), out_(out) {}
 
-  void piece(const Affine& m, const Piece& p, const std::string& tex, Color tint, Blend blend = Blend::Alpha) {
+  // `whole_pixels`: an upright piece gets edges rounded to whole output pixels, each edge from its own
+  // world value, so the pieces of a nine-slice that share an edge meet exactly whatever the scale.
+  void piece(const Affine& m, const Piece& p, const std::string& tex, Color tint, Blend blend = Blend::Alpha,
+             bool whole_pixels = false) {
     const double sx = std::hypot(m.a, m.b);
     const double sy = std::hypot(m.c, m.d);
     if (sx == 0.0 || sy == 0.0) return;
@@ -46,6 +49,13 @@ class Emitter {
     d.dst = {sc.x - w * 0.5f, sc.y - h * 0.5f, w, h};
     d.angle_deg = static_cast<float>(-ang * 180.0 / std::numbers::pi);
     if (std::fabs(d.angle_deg) < 1e-4f) d.angle_deg = 0.0f;
+    if (whole_pixels && d.angle_deg == 0.0f) {
+      const Vec2 a = view_.to_screen(m.apply({p.x0, p.y0}));
+      const Vec2 b = view_.to_screen(m.apply({p.x1, p.y1}));
+      const float left = std::round(std::min(a.x, b.x));
+      const float top = std::round(std::min(a.y, b.y));
+      d.dst = {left, top, std::round(std::max(a.x, b.x)) - left, std::round(std::max(a.y, b.y)) - top};
+    }
     d.flip_x = mirrored;
     d.tint = tint;
     d.blend = blend;
@@ -116,7 +126,7 @@ void emit_sprite(Emitter& em, const Affine& m, const Sprite& s, TextureSizes& te
                 xs[col + 1],
                 ys[row],
                 {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}},
-               s.texture, s.tint, blend);
+               s.texture, s.tint, blend, true);
     }
   }
 }
