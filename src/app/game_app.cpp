@@ -295,16 +295,10 @@ void GameApp::idle() {
 
 std::string GameApp::system_language() const {
   if (!options_.lang.empty()) return options_.lang;
+  if (!options_.locale.empty()) return menus::system_language_from_locale(options_.locale);
   // Headless runs do not read the environment, so a trace never depends on the machine's locale.
   if (options_.headless) return "English";
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    const std::string locale = v ? v : "";
-    if (locale.empty()) continue;
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "English";
-    return menus::system_language_from_locale(locale);
-  }
-  return "English";
+  return menus::system_language_from_environment([](const char* var) { return std::getenv(var); });
 }
 
 }  // namespace zentrip::app

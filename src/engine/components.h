@@ -27,8 +27,10 @@ struct Sprite {
 struct Label {
   bool enabled = true;
   std::string text;
-  std::string word;        // an id in the game's own word table: the text follows the language
-  bool plain = false;      // true: markup is shown as text
+  std::string word;    // an id in the game's own word table: the text follows the language
+  bool plain = false;  // true: markup is shown as text
+  // The text's language tag ("ja", "zh-cn"): han characters take that language's forms; empty: the default.
+  std::string font_lang;
   float font_size = 0.5f;  // local units (cap height is about 0.7 of it)
   Color color;
   Color outline{0, 0, 0, 0};

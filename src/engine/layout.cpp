@@ -134,6 +134,8 @@ Label read_label(const json& j, const Where& where) {
       l.box = vec2(v, w);
     else if (k == "plain")
       l.plain = boolean(v, w);
+    else if (k == "lang")
+      l.font_lang = str(v, w);
     else if (k == "enabled")
       l.enabled = boolean(v, w);
     else if (k == "align") {

@@ -134,6 +134,7 @@ void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   d.align = l.align;
   d.outline = l.outline;
   d.scale = own_scale;
+  d.lang = l.font_lang;
   for (const StyledRun& r : runs) {
     TextRun tr;
     tr.text = r.text;

@@ -14,6 +14,7 @@
 #include "collection/gacha_screen.h"
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
+#include "menus/genngo.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
 #include "online/versus_net.h"
@@ -79,6 +80,7 @@ class GameContext {
   ads::GoogleAdsRe& reward() { return reward_; }
   online::CloudSave& cloud_profile() { return profile_; }
   collection::CharacterScreen& kyara() { return kyara_; }
+  menus::Genngo& genngo() { return genngo_; }
 
  private:
   // The collection screens find their objects once their panels exist.
@@ -107,6 +109,7 @@ class GameContext {
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;
+  menus::Genngo genngo_;
 };
 
 }  // namespace zentrip
