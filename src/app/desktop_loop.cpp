@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,10 +28,11 @@ int64_t wall_clock_ms() {
 }
 
 // The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries).
-std::string every_label_text(const SceneGraph& scene) {
-  std::string text;
+// Every label's text by the language it is drawn in.
+std::map<std::string, std::string> every_label_text(const SceneGraph& scene) {
+  std::map<std::string, std::string> text;
   scene.walk(scene.root(), [&](Handle, const SceneObject& o) {
-    if (o.label) text += o.label->text;
+    if (o.label) text[o.label->font_lang] += o.label->text;
     return true;
   });
   return text;
@@ -155,14 +157,17 @@ int run_desktop(Session& session) {
       // Probing the sound device and the controllers takes a while: the player sees the first frame first.
       app.audio().open_device();
       video.start_controllers();
-      // The fallback faces the game's own text needs (its results and records are in CJK) open now,
-      // not as a 3 MB step in the middle of play. What the back end logs is not game state.
-      engine.trace().set_muted(true);
-      video.open_faces_for(every_label_text(engine.scene()));
-      engine.trace().set_muted(false);
     }
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();
+    if (f == 1) {
+      // The fallback and language faces the game's text needs (its results and records are in CJK, the
+      // language panel in every script) open now, once the first idle built the later panels, not as a
+      // 3 MB step in the middle of play. What the back end logs is not game state.
+      engine.trace().set_muted(true);
+      for (const auto& [lang, text] : every_label_text(engine.scene())) video.open_faces_for(text, lang);
+      engine.trace().set_muted(false);
+    }
     if (f % kTrimEveryFrames == 0) {
       // The painter's caches churn through textures of every size; the pages their freed blocks leave
       // inside the heap go back to the system, or the heap only ever grows by its fragmentation.

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "menus/language_table.h"
 #include "state/fade_requests.h"
+#include "state/font_lang.h"
 #include "state/game_numbers.h"
 #include "state/player_record.h"
 #include "state/request_arrays.h"
@@ -69,9 +70,10 @@ void Genngo::keep(std::string& field, std::string_view value, const char* name) 
 
 void Genngo::genngohannei() {
   const LanguageRow& row = language_row(l_.record->get_string("genngo"));
-  for (int i = 0; i < 6; ++i) say(i, row.labels[static_cast<std::size_t>(i)], row.font_lang);
+  const std::string_view lang = state::font_lang_for(row.name);
+  for (int i = 0; i < 6; ++i) say(i, row.labels[static_cast<std::size_t>(i)], lang);
   keep(sabutai_, row.sabutai, "genngo.sabutai");
-  sabutai_lang_ = std::string(row.font_lang);
+  sabutai_lang_ = std::string(lang);
   keep(tuuti1_, row.tuuti1, "settei.tuuti1");
   keep(tuuti2_, row.tuuti2, "settei.tuuti2");
   sabutaisettei();

@@ -9,9 +9,8 @@
 namespace zentrip::menus {
 
 struct LanguageRow {
-  std::string_view name;       // the engine's system-language name ("French"); "English" for the default row
-  std::string_view font_lang;  // the language tag its text is drawn with, so CJK takes the right forms
-  std::string_view own_name;   // the language's name in itself, on its button
+  std::string_view name;      // the engine's system-language name ("French"); "English" for the default row
+  std::string_view own_name;  // the language's name in itself, on its button
   std::string_view sabutai;
   std::array<std::string_view, 6> labels;  // language, name, name length hint, collect, avoid, review
   std::string_view tuuti1;                 // notification title

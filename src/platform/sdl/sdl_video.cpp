@@ -150,8 +150,8 @@ std::string SdlVideo::resident_report() const {
          " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0) + world;
 }
 
-void SdlVideo::open_faces_for(std::string_view utf8) {
-  if (fonts_) fonts_->open_faces_for(utf8);
+void SdlVideo::open_faces_for(std::string_view utf8, std::string_view lang) {
+  if (fonts_) fonts_->open_faces_for(utf8, lang);
 }
 
 std::string SdlVideo::renderer_name() const { return display_ ? display_->name : std::string("none"); }

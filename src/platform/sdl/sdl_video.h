@@ -40,7 +40,7 @@ class SdlVideo : public VideoInput {
   // Not part of open(), so the first frame does not wait for the device scan.
   void start_controllers();
   // Opens the font faces `utf8` needs (see SdlFonts::open_faces_for); nothing before open().
-  void open_faces_for(std::string_view utf8);
+  void open_faces_for(std::string_view utf8, std::string_view lang = {});
   // The window's input devices (controllers rumble through them); null before open().
   SdlInput* input() { return input_.get(); }
 
