@@ -27,8 +27,8 @@ int64_t wall_clock_ms() {
       .count();
 }
 
-// The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries).
-// Every label's text by the language it is drawn in.
+// The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries),
+// by the language it is drawn in.
 std::map<std::string, std::string> every_label_text(const SceneGraph& scene) {
   std::map<std::string, std::string> text;
   scene.walk(scene.root(), [&](Handle, const SceneObject& o) {
@@ -122,6 +122,8 @@ int run_desktop(Session& session) {
     marks.mark("input");
     app.frame(dt, wall);
     marks.mark("game frame");
+    // Text input (and the input method's window by the field) only while a field is being edited.
+    video.set_text_input(engine.text_editing().editing(), engine.text_editing().rect(engine.view()));
     engine.render(video.output_size(), frame_list);
     marks.mark("draw list");
     // What the back end logs while drawing is not game state: it stays out of the trace.

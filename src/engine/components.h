@@ -56,6 +56,16 @@ struct Button {
   int page = 0;
 };
 
+// A text field: its label shows the text (plain), a click on its button starts editing it. The limit
+// and the edits count code points, so a character is never cut in half.
+struct TextField {
+  bool enabled = true;
+  std::string text;
+  int limit = 0;          // code points; 0: none
+  std::string on_submit;  // Return: the operation, with the text as its argument
+  std::string on_change;  // every edit: the operation, with the text as its argument
+};
+
 // A panel that swallows pointer presses on its area, so what lies beneath is not hit.
 struct InputBlocker {
   bool enabled = true;

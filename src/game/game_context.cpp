@@ -65,7 +65,8 @@ GameContext::GameContext(const GameServices& services)
               ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr,
                                  [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
                                  [this] { return net_.bgmnow; }}),
-      genngo_({services.engine, &record_, &se_, &fades_}) {
+      genngo_({services.engine, &record_, &se_, &fades_}),
+      name_(*services.engine, record_) {
   ads_.bind(&sponsor_, services.trackers);
   starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});
@@ -111,10 +112,12 @@ bool GameContext::load_game_screen(std::string& error) {
     state::apply_words(e.scene(), e.trace(), words_, record_.get_string("genngo"), root);
     const std::string path = e.scene().path_of(root);
     if (path == "Collection") bind_collection();
-    if (path == "Language") genngo_.bind();
+    if (path == "Language" || path == "Name") genngo_.bind();
+    if (path == "Name") name_.bind();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
   if (!e.scene().find("Language").is_null()) genngo_.bind();
+  if (!e.scene().find("Name").is_null()) name_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
@@ -128,6 +131,7 @@ bool GameContext::load_game_screen(std::string& error) {
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
   reward_.register_operations();
   genngo_.register_operations();
+  name_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);

@@ -15,6 +15,7 @@
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
 #include "menus/genngo.h"
+#include "menus/name_entry.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
 #include "online/versus_net.h"
@@ -81,6 +82,7 @@ class GameContext {
   online::CloudSave& cloud_profile() { return profile_; }
   collection::CharacterScreen& kyara() { return kyara_; }
   menus::Genngo& genngo() { return genngo_; }
+  menus::InputManager& name_entry() { return name_; }
 
  private:
   // The collection screens find their objects once their panels exist.
@@ -110,6 +112,7 @@ class GameContext {
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;
   menus::Genngo genngo_;
+  menus::InputManager name_;
 };
 
 }  // namespace zentrip

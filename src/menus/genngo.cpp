@@ -19,16 +19,22 @@ constexpr float kSlideOut = 0.8f;
 constexpr float kParkedX = -40.0f;
 }  // namespace
 
-const std::array<const char*, Genngo::kLabels> Genngo::kLabelPaths = {
-    "Language/Panel/Title",          "Language/Panel/Sample/Name",  "Language/Panel/Sample/NameHint",
-    "Language/Panel/Sample/Collect", "Language/Panel/Sample/Avoid", "Language/Panel/Sample/Review",
-    "Language/Panel/Sample/Subtitle"};
+const std::array<const char*, Genngo::kLabels> Genngo::kLabelPaths = {"Language/Panel/Title",
+                                                                      "Name/Panel/Label",
+                                                                      "Name/Panel/Hint",
+                                                                      "Language/Panel/Sample/Collect",
+                                                                      "Language/Panel/Sample/Avoid",
+                                                                      "Language/Panel/Sample/Review",
+                                                                      "Language/Panel/Sample/Subtitle"};
 
 void Genngo::bind() {
   Engine& e = *l_.engine;
+  // A panel not built yet is found when it is; a missing object of a built one is a layout fault.
   const auto find = [&e](const char* path) {
     const Handle h = e.scene().find(path);
-    if (h.is_null()) e.log().warning(std::string("[genngo] the layout has no object ") + path);
+    const std::string_view p(path);
+    if (h.is_null() && !e.scene().find(p.substr(0, p.find('/'))).is_null())
+      e.log().warning(std::string("[genngo] the layout has no object ") + path);
     return h;
   };
   panel_ = find(kPanel);

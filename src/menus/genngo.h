@@ -35,8 +35,9 @@ class Genngo {
 
   explicit Genngo(const GenngoLinks& links) : l_(links) {}
 
-  // Finds the panel and the labels once their layout is mounted (missing ones are logged and left
-  // out), then starts the holder: the stored language is applied.
+  // Finds the panel and the labels once their layouts are mounted (the name panel's two come with
+  // their own panel; missing ones are logged and left out), then starts the holder: the stored
+  // language is applied.
   void bind();
   void register_operations();
 

@@ -11,8 +11,8 @@ with open(os.path.join(HERE, "fixtures", "language_texts.json"), encoding="utf-8
     ROWS = json.load(f)
 
 PANEL = "Language/Panel"
-LABELS = [f"{PANEL}/Title", *(f"{PANEL}/Sample/{n}" for n in ("Name", "NameHint", "Collect", "Avoid", "Review",
-                                                              "Subtitle"))]
+LABELS = [f"{PANEL}/Title", "Name/Panel/Label", "Name/Panel/Hint",
+          *(f"{PANEL}/Sample/{n}" for n in ("Collect", "Avoid", "Review", "Subtitle"))]
 OPEN = ["at 0.1 call settei.genngoGo"]
 
 
