@@ -129,6 +129,8 @@ int run_desktop(Session& session) {
     // What the back end logs while drawing is not game state: it stays out of the trace.
     engine.trace().set_muted(true);
     video.present(frame_list);
+    if (DesktopShare* share = app.share())
+      share->after_render([&](const std::string& path) { return video.save_png(frame_list, path); });
     for (const Screenshot& s : o.screenshots) {
       if (s.frame == f && video.save_png(frame_list, s.file)) std::printf("screenshot: %s\n", s.file.c_str());
     }

@@ -122,8 +122,10 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
   framework_ = std::make_unique<FrameworkBoot>(fw);
   marks_.mark("framework built");
+  share_ = std::make_unique<DesktopShare>(durable_files_, log_, data_dir, options_.headless);
   GameServices services;
   services.engine = engine_.get();
+  services.share = share_.get();
   services.store = store_.get();
   services.audio = audio_.get();
   services.haptics = &haptics_;
@@ -132,6 +134,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.system_language = system_language();
   services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
   services.trackers = &framework_->devices().trackers().GetPlugin();
+  services.is_cn = framework_->devices().core().GetGameConf().IsCn;
   services.cloud = cloud_.get();
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.

@@ -16,6 +16,7 @@
 #include "game/round_starter_binding.h"
 #include "menus/genngo.h"
 #include "menus/name_entry.h"
+#include "menus/social_share.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
 #include "online/versus_net.h"
@@ -54,6 +55,12 @@ struct GameServices {
   CloudStore* cloud = nullptr;
   // Random bytes for new cloud ids.
   online::RandomBytes id_random;
+  // The share sheet and the addresses the game opens (none: sharing is logged and does nothing).
+  ShareSheet* share = nullptr;
+  // The running app's package identifier, and the framework's flag for the Chinese edition (which
+  // privacy page Android opens).
+  std::string bundle_id = "invalid.zentrip.Zentrip";
+  bool is_cn = true;
 };
 
 class GameContext {
@@ -83,6 +90,7 @@ class GameContext {
   collection::CharacterScreen& kyara() { return kyara_; }
   menus::Genngo& genngo() { return genngo_; }
   menus::InputManager& name_entry() { return name_; }
+  menus::SocialC& social() { return social_; }
 
  private:
   // The collection screens find their objects once their panels exist.
@@ -113,6 +121,7 @@ class GameContext {
   ads::GoogleAdsRe reward_;
   menus::Genngo genngo_;
   menus::InputManager name_;
+  menus::SocialC social_;
 };
 
 }  // namespace zentrip
