@@ -126,6 +126,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   GameServices services;
   services.engine = engine_.get();
   services.share = share_.get();
+  services.links = settings.links;
   services.store = store_.get();
   services.audio = audio_.get();
   services.haptics = &haptics_;

@@ -7,6 +7,7 @@
 
 #include "app/cloud_backend.h"
 #include "engine/log.h"
+#include "menus/game_consts.h"
 
 namespace zentrip::app {
 
@@ -20,6 +21,9 @@ struct Settings {
   std::string parse_url;
   std::string parse_app_id;
   std::string parse_client_key;
+  // "links": the store ids, the publisher's and policy pages, the share addresses; each text given
+  // replaces its built-in value.
+  menus::LinkSettings links;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

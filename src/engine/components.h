@@ -29,6 +29,9 @@ struct Label {
   std::string text;
   std::string word;    // an id in the game's own word table: the text follows the language
   bool plain = false;  // true: markup is shown as text
+  // true: the text is one isolated bidi run (another player's name), so its direction never reorders
+  // what stands around it.
+  bool isolate = false;
   // The text's language tag ("ja", "zh-cn"): han characters take that language's forms; empty: the default.
   std::string font_lang;
   float font_size = 0.5f;  // local units (cap height is about 0.7 of it)

@@ -152,6 +152,8 @@ Label read_label(const json& j, const Where& where) {
       l.box = vec2(v, w);
     else if (k == "plain")
       l.plain = boolean(v, w);
+    else if (k == "isolate")
+      l.isolate = boolean(v, w);
     else if (k == "lang")
       l.font_lang = str(v, w);
     else if (k == "enabled")

@@ -129,7 +129,9 @@ void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   const float ppu = em.view().pixels_per_unit();
   constexpr float kBasePoints = 40.0f;
   const MarkupStyle base{kBasePoints, l.color};
-  const auto runs = l.plain ? plain_runs(l.text, base) : parse_markup(l.text, base);
+  // First strong isolate ... pop directional isolate around a name that is not ours.
+  const std::string text = l.isolate ? "\u2068" + l.text + "\u2069" : l.text;
+  const auto runs = l.plain ? plain_runs(text, base) : parse_markup(text, base);
   DrawText d;
   d.align = l.align;
   d.outline = l.outline;

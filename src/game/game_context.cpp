@@ -51,7 +51,7 @@ GameContext::GameContext(const GameServices& services)
       record_(*services.store, services.engine->trace(), services.engine->log()),
       profile_(record_, services.engine->log(), services.id_random),
       settei_(services.platform, services.engine->log(), services.engine->trace(),
-              menus::game_consts(services.platform, services.bundle_id, services.is_cn, menus::LinkSettings{}),
+              menus::game_consts(services.platform, services.bundle_id, services.is_cn, services.links),
               services.share),
       ads_(services.engine->log(), services.engine->trace()),
       sponsor_(*services.engine, services.set_game_pause),
@@ -69,9 +69,7 @@ GameContext::GameContext(const GameServices& services)
                                  [this] { return net_.bgmnow; }}),
       genngo_({services.engine, &record_, &se_, &fades_}),
       name_(*services.engine, record_),
-      social_({services.engine,
-               &se_,
-               services.share,
+      social_({services.engine, &se_, services.share,
                [this] {
                  return menus::ShareResult{round_.mode, round_.Score, record_.get_int("win"), round_.nokorininn,
                                            round_.gosa2};
@@ -80,7 +78,7 @@ GameContext::GameContext(const GameServices& services)
                [this] {
                  return menus::RoundPost{round_.syou, round_.Score, round_.Smuzu, round_.ex};
                },
-               {}}) {
+               services.links}) {
   ads_.bind(&sponsor_, services.trackers);
   starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});

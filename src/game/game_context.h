@@ -61,6 +61,7 @@ struct GameServices {
   // privacy page Android opens).
   std::string bundle_id = "invalid.zentrip.Zentrip";
   bool is_cn = true;
+  menus::LinkSettings links;
 };
 
 class GameContext {

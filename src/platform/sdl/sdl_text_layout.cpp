@@ -15,6 +15,11 @@
 namespace zentrip {
 namespace {
 
+bool is_bidi_control(char32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+         cp == 0x061C;
+}
+
 struct LineChar {
   char32_t cp;
   std::size_t run;
@@ -159,6 +164,8 @@ TextLine build_line(const LogicalLine& line, GlyphCoverage& coverage, std::strin
 
   std::vector<LeveledSegment> segs;
   for (std::size_t i = 0; i < chars.size(); ++i) {
+    // Embeddings, overrides, isolates and marks have done their work in the levels; no face draws them.
+    if (is_bidi_control(chars[i].cp)) continue;
     const int level = levels[i];
     const bool starts = segs.empty() || segs.back().level != level || segs.back().segment.run != chars[i].run ||
                         segs.back().segment.face != faces[i] || segs.back().segment.script != scripts[i];

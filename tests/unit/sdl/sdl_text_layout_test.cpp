@@ -187,6 +187,21 @@ TEST(TextLayout, EachWrappedLineIsOrderedByItself) {
   EXPECT_EQ(lines[1].segments[0].utf8, "\u05D3\u05D4\u05D5");
 }
 
+TEST(TextLayout, AnIsolatedNameKeepsItsNeighboursInPlaceAndIsNotDrawn) {
+  FakeCoverage cov(false);
+  // Without the isolate the Hebrew name makes the paragraph right to left and the count jumps left.
+  const auto bare = layout_text(runs({TextRun{"\u05D0\u05D1 3", 16, {}, false}}), cov);
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(texts(bare[0]), (std::vector<std::string>{"3", "\u05D0\u05D1 "}));
+  const auto isolated = layout_text(runs({TextRun{"\u2068\u05D0\u05D1\u2069 3", 16, {}, false}}), cov);
+  ASSERT_EQ(isolated.size(), 1u);
+  EXPECT_EQ(texts(isolated[0]), (std::vector<std::string>{"\u05D0\u05D1", " 3"}));
+  // An override inside a name is dropped from what is drawn.
+  const auto overridden = layout_text(runs({TextRun{"a\u202Eb", 16, {}, false}}), cov);
+  ASSERT_EQ(overridden.size(), 1u);
+  for (const auto& seg : overridden[0].segments) EXPECT_EQ(seg.utf8.find("\u202E"), std::string::npos);
+}
+
 TEST(NotoChain, HanTakesTheFormsOfTheLabelsLanguage) {
   sdl_test::LogLines log;
   SdlFonts fonts(log.log);
