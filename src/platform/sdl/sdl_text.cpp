@@ -19,7 +19,9 @@ int SdlText::wrap_px(const DrawText& text) {
   // Runs are rasterised at their resting size: the box is measured at that size too.
   const float k = text.scale > 0.0f ? text.scale : 1.0f;
   const float w = text.box.w / k;
-  return w >= 1.0f && w < 1.0e6f ? static_cast<int>(w) : 0;
+  // Rounded, not cut: a punched label's width over its scale wobbles in the last bit, and a width
+  // that flipped between two integers would rebuild its block every frame of the punch.
+  return w >= 1.0f && w < 1.0e6f ? static_cast<int>(std::lround(w)) : 0;
 }
 
 std::string SdlText::cache_key(const DrawText& text) {
