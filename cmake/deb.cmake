@@ -75,7 +75,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text goes through fontconfig by family: Noto Sans, its Arabic, Hebrew, Thai and Devanagari faces
-# (all in fonts-noto-core) and Noto Sans CJK SC, which the main menu already needs.
+# (all in fonts-noto-core) and Noto Sans CJK SC, which the main menu already needs, with the JP, TC and KR
+# faces of the same collection for Japanese, Traditional Chinese and Korean text (fonts-noto-cjk).
 # fontconfig, libjpeg and libcurl are opened at run time (on first need), so the library scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, libfontconfig1, libjpeg62-turbo, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,11 +27,12 @@ int64_t wall_clock_ms() {
       .count();
 }
 
-// The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries).
-std::string every_label_text(const SceneGraph& scene) {
-  std::string text;
+// The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries),
+// by the language it is drawn in.
+std::map<std::string, std::string> every_label_text(const SceneGraph& scene) {
+  std::map<std::string, std::string> text;
   scene.walk(scene.root(), [&](Handle, const SceneObject& o) {
-    if (o.label) text += o.label->text;
+    if (o.label) text[o.label->font_lang] += o.label->text;
     return true;
   });
   return text;
@@ -120,11 +122,15 @@ int run_desktop(Session& session) {
     marks.mark("input");
     app.frame(dt, wall);
     marks.mark("game frame");
+    // Text input (and the input method's window by the field) only while a field is being edited.
+    video.set_text_input(engine.text_editing().editing(), engine.text_editing().rect(engine.view()));
     engine.render(video.output_size(), frame_list);
     marks.mark("draw list");
     // What the back end logs while drawing is not game state: it stays out of the trace.
     engine.trace().set_muted(true);
     video.present(frame_list);
+    if (DesktopShare* share = app.share())
+      share->after_render([&](const std::string& path) { return video.save_png(frame_list, path); });
     for (const Screenshot& s : o.screenshots) {
       if (s.frame == f && video.save_png(frame_list, s.file)) std::printf("screenshot: %s\n", s.file.c_str());
     }
@@ -155,14 +161,17 @@ int run_desktop(Session& session) {
       // Probing the sound device and the controllers takes a while: the player sees the first frame first.
       app.audio().open_device();
       video.start_controllers();
-      // The fallback faces the game's own text needs (its results and records are in CJK) open now,
-      // not as a 3 MB step in the middle of play. What the back end logs is not game state.
-      engine.trace().set_muted(true);
-      video.open_faces_for(every_label_text(engine.scene()));
-      engine.trace().set_muted(false);
     }
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();
+    if (f == 1) {
+      // The fallback and language faces the game's text needs (its results and records are in CJK, the
+      // language panel in every script) open now, once the first idle built the later panels, not as a
+      // 3 MB step in the middle of play. What the back end logs is not game state.
+      engine.trace().set_muted(true);
+      for (const auto& [lang, text] : every_label_text(engine.scene())) video.open_faces_for(text, lang);
+      engine.trace().set_muted(false);
+    }
     if (f % kTrimEveryFrames == 0) {
       // The painter's caches churn through textures of every size; the pages their freed blocks leave
       // inside the heap go back to the system, or the heap only ever grows by its fragmentation.

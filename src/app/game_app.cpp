@@ -133,8 +133,11 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   framework_ = std::make_unique<FrameworkBoot>(fw);
   framework_->devices().ad_bridge().set_video_mode(settings.ad_video);
   marks_.mark("framework built");
+  share_ = std::make_unique<DesktopShare>(durable_files_, log_, data_dir, options_.headless);
   GameServices services;
   services.engine = engine_.get();
+  services.share = share_.get();
+  services.links = settings.links;
   services.store = store_.get();
   services.audio = audio_.get();
   services.haptics = &haptics_;
@@ -147,6 +150,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.prefs = &framework_->prefs();
   services.init_streaming_assets = [this] { framework_->devices().init_streaming_assets(); };
   services.ad_ids = settings.ad_ids;
+  services.is_cn = framework_->devices().core().GetGameConf().IsCn;
   services.cloud = cloud_.get();
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
@@ -342,16 +346,10 @@ void GameApp::idle() {
 
 std::string GameApp::system_language() const {
   if (!options_.lang.empty()) return options_.lang;
+  if (!options_.locale.empty()) return menus::system_language_from_locale(options_.locale);
   // Headless runs do not read the environment, so a trace never depends on the machine's locale.
   if (options_.headless) return "English";
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    const std::string locale = v ? v : "";
-    if (locale.empty()) continue;
-    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "English";
-    return menus::system_language_from_locale(locale);
-  }
-  return "English";
+  return menus::system_language_from_environment([](const char* var) { return std::getenv(var); });
 }
 
 }  // namespace zentrip::app

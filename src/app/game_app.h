@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop_share.h"
 #include "app/framework_boot.h"
 #include "app/options.h"
 #include "app/resource_overlay.h"
@@ -53,6 +54,8 @@ class GameApp {
   bool quit_requested() const { return quit_requested_; }
 
   // The device language the opening screen sees (--lang, else the locale; headless: English).
+  // The share sheet; null before open().
+  DesktopShare* share() { return share_.get(); }
   std::string system_language() const;
   bool engine_ready() const { return static_cast<bool>(engine_); }
   Engine& engine() { return *engine_; }
@@ -112,6 +115,7 @@ class GameApp {
   std::unique_ptr<GameContext> game_;
   std::unique_ptr<Network> network_;
   PosixDurableFiles durable_files_;
+  std::unique_ptr<DesktopShare> share_;
   // The store sends through the client: it goes first.
   std::unique_ptr<Http> http_;
   std::unique_ptr<CloudStore> cloud_;

@@ -82,7 +82,9 @@ int run_headless(Session& session) {
     const auto wanted = [f](const std::vector<Screenshot>& list) {
       return std::any_of(list.begin(), list.end(), [f](const Screenshot& s) { return s.frame == f; });
     };
-    if (o.bench || wanted(o.screenshots) || wanted(o.frame_dumps)) engine.render(o.screen, frame_list);
+    DesktopShare* share = app.share();
+    const bool share_shot = share != nullptr && share->capture_pending();
+    if (o.bench || share_shot || wanted(o.screenshots) || wanted(o.frame_dumps)) engine.render(o.screen, frame_list);
     if (o.bench) {
       const auto t2 = std::chrono::steady_clock::now();
       logic.add(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -91,6 +93,13 @@ int run_headless(Session& session) {
     // The frame's spare time, outside what the bench measures as a frame, as in the window's loop.
     app.idle();
     dump_frames(o.frame_dumps, f, frame_list);
+    if (share_shot) {
+      // A share's screenshot is written by the headless renderer too, so the share completes here.
+      if (!offscreen) offscreen = std::make_unique<SdlOffscreen>(app.resources(), session.log());
+      engine.trace().set_muted(true);
+      share->after_render([&](const std::string& path) { return offscreen->save_png(frame_list, path); });
+      engine.trace().set_muted(false);
+    }
     for (const Screenshot& s : o.screenshots) {
       if (s.frame != f) continue;
       if (!offscreen) offscreen = std::make_unique<SdlOffscreen>(app.resources(), session.log());

@@ -21,7 +21,8 @@ std::optional<SizeI> parse_screen(const std::string& text) {
 std::string usage() {
   return "usage: zentrip [--headless] [--seed N] [--dt S] [--frames N | --seconds S] [--script FILE]\n"
          "               [--trace FILE] [--trace-tweens] [--data-dir DIR] [--fixture DIR] [--screen WxH]\n"
-         "               [--lang NAME] [--platform desktop|android|ios] [--epoch UNIX_SECONDS] [--tz ZONE]\n"
+         "               [--lang NAME | --locale ll_CC] [--platform desktop|android|ios] [--epoch UNIX_SECONDS] [--tz "
+         "ZONE]\n"
          "               [--set KEY=VALUE]... [--autoplay] [--screenshot FRAME:FILE] [--record FILE | --replay FILE]\n"
          "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
          "[--package FILE]\n"
@@ -118,6 +119,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.package = s;
     } else if (a == "--lang") {
       o.lang = s;
+    } else if (a == "--locale") {
+      o.locale = s;
     } else if (a == "--tz") {
       o.tz = s;
     } else if (a == "--renderer") {

@@ -35,6 +35,7 @@ struct Options {
   SizeI screen{1280, 720};
   bool screen_given = false;
   std::string lang;
+  std::string locale;  // a POSIX locale standing in for the environment's (headless runs ignore it)
   PlatformKind platform = PlatformKind::Desktop;
   std::optional<int64_t> epoch;
   std::string tz;

@@ -129,9 +129,10 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
 
 std::optional<Key> parse_key(const std::string& n) {
   static constexpr std::pair<const char*, Key> kKeys[] = {
-      {"Left", Key::Left},     {"Right", Key::Right},   {"Up", Key::Up},         {"Down", Key::Down},
-      {"Space", Key::Space},   {"Escape", Key::Escape}, {"P", Key::P},           {"Delete", Key::Delete},
-      {"Return", Key::Return}, {"F11", Key::F11},       {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown}};
+      {"Left", Key::Left},          {"Right", Key::Right},   {"Up", Key::Up},         {"Down", Key::Down},
+      {"Space", Key::Space},        {"Escape", Key::Escape}, {"P", Key::P},           {"Delete", Key::Delete},
+      {"Return", Key::Return},      {"F11", Key::F11},       {"PageUp", Key::PageUp}, {"PageDown", Key::PageDown},
+      {"Backspace", Key::Backspace}};
   for (const auto& [name, key] : kKeys) {
     if (n == name) return key;
   }

@@ -97,6 +97,23 @@ Settings load_settings(const std::string& path, const Log& log) {
       log.warning("settings: cloud is not \"embedded\" or \"parse\"; the embedded store is used");
     }
   }
+  if (const auto l = doc.find("links"); l != doc.end()) {
+    if (l->is_object()) {
+      menus::LinkSettings& k = s.links;
+      const std::pair<const char*, std::string*> fields[] = {
+          {"ios_store_id", &k.ios_store_id},       {"ios_app_page", &k.ios_app_page},
+          {"ios_reviews", &k.ios_reviews},         {"publisher_site", &k.publisher_site},
+          {"android_policy", &k.android_policy},   {"android_policy_cn", &k.android_policy_cn},
+          {"ios_policy", &k.ios_policy},           {"ios_page", &k.share.ios_page},
+          {"android_page", &k.share.android_page}, {"web_page", &k.share.web_page},
+          {"hashtag2", &k.share.hashtag2},         {"compose", &k.share.compose}};
+      for (const auto& [key, field] : fields) {
+        if (std::string v = text_member(*l, key, "links", log); !v.empty()) *field = std::move(v);
+      }
+    } else {
+      log.warning("settings: links is not an object; they keep their built-in values");
+    }
+  }
   if (const auto p = doc.find("parse"); p != doc.end()) {
     if (p->is_object()) {
       s.parse_url = text_member(*p, "url", "parse", log);

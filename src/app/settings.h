@@ -8,6 +8,7 @@
 
 #include "app/cloud_backend.h"
 #include "engine/log.h"
+#include "menus/game_consts.h"
 #include "platform/desktop/desktop_ad_bridge.h"
 
 namespace zentrip::app {
@@ -27,6 +28,9 @@ struct Settings {
   // (never logged).
   AdVideoMode ad_video = AdVideoMode::Ok;
   std::map<std::string, std::string> ad_ids;
+  // "links": the store ids, the publisher's and policy pages, the share addresses; each text given
+  // replaces its built-in value.
+  menus::LinkSettings links;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

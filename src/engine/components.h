@@ -27,8 +27,13 @@ struct Sprite {
 struct Label {
   bool enabled = true;
   std::string text;
-  std::string word;        // an id in the game's own word table: the text follows the language
-  bool plain = false;      // true: markup is shown as text
+  std::string word;    // an id in the game's own word table: the text follows the language
+  bool plain = false;  // true: markup is shown as text
+  // true: the text is one isolated bidi run (another player's name), so its direction never reorders
+  // what stands around it.
+  bool isolate = false;
+  // The text's language tag ("ja", "zh-cn"): han characters take that language's forms; empty: the default.
+  std::string font_lang;
   float font_size = 0.5f;  // local units (cap height is about 0.7 of it)
   // The markup size that font_size stands for: "<size=60>" on a 100-point label draws at 0.6 of it.
   float points = 40.0f;
@@ -54,6 +59,16 @@ struct Button {
   // A page turner of its panel (-1 the previous page, +1 the next): Page Up / Page Down (the pad's
   // shoulders) press it, and an arrow that would walk onto it from the page turns the page instead.
   int page = 0;
+};
+
+// A text field: its label shows the text (plain), a click on its button starts editing it. The limit
+// and the edits count code points, so a character is never cut in half.
+struct TextField {
+  bool enabled = true;
+  std::string text;
+  int limit = 0;          // code points; 0: none
+  std::string on_submit;  // Return: the operation, with the text as its argument
+  std::string on_change;  // every edit: the operation, with the text as its argument
 };
 
 // A panel that swallows pointer presses on its area, so what lies beneath is not hit.

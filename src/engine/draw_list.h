@@ -43,6 +43,7 @@ struct DrawText {
   // The label's own scale (a punch, a pulse): runs are rasterised at their resting size and the
   // block is drawn scaled, so an animated label never rasterises a new size every frame.
   float scale = 1.0f;
+  std::string lang;  // the label's language tag, which picks the CJK face
 };
 
 struct DrawFill {

@@ -47,6 +47,7 @@ Json command_json(const DrawText& t) {
   if (t.align != TextAlign::Center) j["align"] = align_name(t.align);
   if (!(t.outline == Color{0, 0, 0, 0})) j["outline"] = to_json(t.outline);
   if (t.scale != 1.0f) j["scale"] = t.scale;
+  if (!t.lang.empty()) j["lang"] = t.lang;
   return j;
 }
 
@@ -163,6 +164,7 @@ std::optional<DrawText> read_text(Fields& f, const std::string& where, std::stri
   f.string("align", align);
   f.color("outline", t.outline);
   f.number("scale", t.scale);
+  f.string("lang", t.lang);
   const Json* runs = f.get("runs", true);
   if (f.ok() && !runs->is_array()) f.fail("runs", "must be an array");
   if (f.ok() &&

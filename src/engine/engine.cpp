@@ -23,6 +23,7 @@ Engine::Engine(const Log& log, ResourceSource& resources, uint64_t seed)
       effects_(seed, kEffectsStream),
       tweens_(scene_, effects_, trace_),
       buttons_(scene_, ops_, trace_),
+      text_edit_(scene_, ops_, trace_),
       textures_(&resources, log),
       layouts_(scene_, resources) {
   ops_.set_observer([this](const OpCall& c, bool found) {
@@ -31,6 +32,10 @@ Engine::Engine(const Log& log, ResourceSource& resources, uint64_t seed)
     if (!std::holds_alternative<std::monostate>(c.arg)) e.add("arg", op_arg_text(c.arg));
     if (!found) e.add("unknown", true);
     trace_.emit(e);
+  });
+  // A text field's button starts editing it: "engine.edit Name/Panel/Field".
+  ops_.add("engine", "edit", [this](const OpArg& a) {
+    if (const auto* path = std::get_if<std::string>(&a)) text_edit_.begin(scene_.find(*path));
   });
   ops_.set_before_dispatch([this] {
     if (!layouts_.has_deferred()) return;
@@ -136,6 +141,7 @@ void Engine::frame(float dt, int64_t wall_ms) {
 
   step("input");  // 1: the snapshot was filled by the back end before this call
   step("buttons");
+  text_edit_.take_input(input_, view());
   buttons_.dispatch(input_, view());
   step("services");
   run_slot(UpdateSlot::Services);

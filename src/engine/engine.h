@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene_graph.h"
+#include "engine/text_editing.h"
 #include "engine/texture_sizes.h"
 #include "engine/trace.h"
 #include "engine/tweens.h"
@@ -84,6 +85,7 @@ class Engine {
   TextureSizes& textures() { return textures_; }
   LayoutLoader& layouts() { return layouts_; }
   ButtonInput& buttons() { return buttons_; }
+  TextEditing& text_editing() { return text_edit_; }
   ResourceSource& resources() { return resources_; }
   SizeI output_size() const { return output_; }
   void set_output_size(SizeI s) { output_ = s; }
@@ -109,6 +111,7 @@ class Engine {
   Tweens tweens_;
   InputSnapshot input_;
   ButtonInput buttons_;
+  TextEditing text_edit_;
   Camera camera_;
   TextureSizes textures_;
   LayoutLoader layouts_;

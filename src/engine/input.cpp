@@ -8,6 +8,7 @@ void InputSnapshot::begin_frame() {
   up_.fill(false);
   pointers_.clear();
   text_.clear();
+  pasted_.clear();
   scroll_ = 0;
   moved_ = false;
   window_ = WindowEvents{};

@@ -13,7 +13,22 @@ namespace zentrip {
 
 // Logical keys; the back end maps devices onto them (controller d-pad = arrows, A = Space, ...).
 // New keys go last: replays store keys by their number.
-enum class Key : uint8_t { Left, Right, Up, Down, Space, Escape, P, Delete, Return, F11, PageUp, PageDown, Count };
+enum class Key : uint8_t {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Escape,
+  P,
+  Delete,
+  Return,
+  F11,
+  PageUp,
+  PageDown,
+  Backspace,
+  Count
+};
 
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 
@@ -40,6 +55,9 @@ class InputSnapshot {
   bool went_up(Key k) const { return up_[index(k)]; }
   const std::vector<PointerEvent>& pointer_events() const { return pointers_; }
   const std::string& text_typed() const { return text_; }
+  // Text pasted this frame (Ctrl+V), and the input method's composition in progress (not yet typed).
+  const std::string& text_pasted() const { return pasted_; }
+  const std::string& preedit() const { return preedit_; }
   // Wheel notches this frame: positive away from the player (towards the top of a list).
   int scroll() const { return scroll_; }
   const WindowEvents& window() const { return window_; }
@@ -51,7 +69,12 @@ class InputSnapshot {
   void key_down(Key k);
   void key_up(Key k);
   void pointer(PointerEvent e) { pointers_.push_back(e); }
-  void type_text(const std::string& t) { text_ += t; }
+  void type_text(const std::string& t) {
+    text_ += t;
+    if (!t.empty()) preedit_.clear();  // a commit ends the composition
+  }
+  void paste_text(const std::string& t) { pasted_ += t; }
+  void set_preedit(const std::string& t) { preedit_ = t; }
   void add_scroll(int notches) { scroll_ += notches; }
   void move_pointer() { moved_ = true; }
   WindowEvents& window_events() { return window_; }
@@ -66,6 +89,8 @@ class InputSnapshot {
   std::array<bool, kKeyCount> up_{};
   std::vector<PointerEvent> pointers_;
   std::string text_;
+  std::string pasted_;
+  std::string preedit_;  // kept across frames until committed or cleared
   int scroll_ = 0;
   bool moved_ = false;
   WindowEvents window_;

@@ -117,6 +117,24 @@ Sprite read_sprite(const json& j, const Where& where) {
   return s;
 }
 
+TextField read_field(const json& j, const Where& where) {
+  TextField f;
+  fields(j, where, [&](const std::string& k, const json& v, const Where& w) {
+    if (k == "text")
+      f.text = str(v, w);
+    else if (k == "limit")
+      f.limit = static_cast<int>(num(v, w));
+    else if (k == "submit")
+      f.on_submit = str(v, w);
+    else if (k == "change")
+      f.on_change = str(v, w);
+    else
+      fail(w, "unknown field field");
+    if ((k == "submit" || k == "change") && !parse_op_call(str(v, w))) fail(w, "malformed operation");
+  });
+  return f;
+}
+
 Label read_label(const json& j, const Where& where) {
   Label l;
   fields(j, where, [&](const std::string& k, const json& v, const Where& w) {
@@ -136,6 +154,10 @@ Label read_label(const json& j, const Where& where) {
       l.box = vec2(v, w);
     else if (k == "plain")
       l.plain = boolean(v, w);
+    else if (k == "isolate")
+      l.isolate = boolean(v, w);
+    else if (k == "lang")
+      l.font_lang = str(v, w);
     else if (k == "enabled")
       l.enabled = boolean(v, w);
     else if (k == "align") {
@@ -272,6 +294,8 @@ class Builder {
         o.label = read_label(v, w);
       else if (k == "button")
         o.button = read_button(v, w);
+      else if (k == "field")
+        o.field = read_field(v, w);
       else if (k == "blocks_input")
         o.blocker = InputBlocker{true, vec2(v, w)};
       else if (k == "behaviours") {

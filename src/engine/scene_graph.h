@@ -35,6 +35,7 @@ struct SceneObject {
   std::optional<Sprite> sprite;
   std::optional<Label> label;
   std::optional<Button> button;
+  std::optional<TextField> field;
   std::optional<InputBlocker> blocker;
   std::vector<std::unique_ptr<Behaviour>> behaviours;
 };

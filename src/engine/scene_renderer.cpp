@@ -139,11 +139,14 @@ void emit_label(Emitter& em, const Affine& m, const Label& l, float own_scale) {
   const float ppu = em.view().pixels_per_unit();
   const float base_points = l.points > 0.0f ? l.points : 40.0f;
   const MarkupStyle base{base_points, l.color};
-  const auto runs = l.plain ? plain_runs(l.text, base) : parse_markup(l.text, base);
+  // First strong isolate ... pop directional isolate around a name that is not ours.
+  const std::string text = l.isolate ? "\u2068" + l.text + "\u2069" : l.text;
+  const auto runs = l.plain ? plain_runs(text, base) : parse_markup(text, base);
   DrawText d;
   d.align = l.align;
   d.outline = l.outline;
   d.scale = own_scale;
+  d.lang = l.font_lang;
   for (const StyledRun& r : runs) {
     TextRun tr;
     tr.text = r.text;

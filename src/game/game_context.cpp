@@ -60,7 +60,9 @@ GameContext::GameContext(const GameServices& services)
     : s_(services),
       record_(*services.store, services.engine->trace(), services.engine->log()),
       profile_(record_, services.engine->log(), services.id_random),
-      settei_(services.platform, services.engine->log(), services.engine->trace()),
+      settei_(services.platform, services.engine->log(), services.engine->trace(),
+              menus::game_consts(services.platform, services.bundle_id, services.is_cn, services.links),
+              services.share),
       ad_layer_(ad_layer_services(services)),
       ads_(*services.engine, ad_layer_, services.prefs, services.trackers),
       round_(links(services,
@@ -78,7 +80,19 @@ GameContext::GameContext(const GameServices& services)
                                    s_.engine->ops().dispatch(OpCall{"pure", "CMgo", {}});
                                  },
                                  [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
-                                 [this] { return net_.bgmnow; }}) {
+                                 [this] { return net_.bgmnow; }}),
+      genngo_({services.engine, &record_, &se_, &fades_}),
+      name_(*services.engine, record_),
+      social_({services.engine, &se_, services.share,
+               [this] {
+                 return menus::ShareResult{round_.mode, round_.Score, record_.get_int("win"), round_.nokorininn,
+                                           round_.gosa2};
+               },
+               [this] { return genngo_.sabutai(); },
+               [this] {
+                 return menus::RoundPost{round_.syou, round_.Score, round_.Smuzu, round_.ex};
+               },
+               services.links}) {
   starter_.bind_screens_over_menu(
       [this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || stage_.is_open(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud, &stage_});
@@ -123,9 +137,15 @@ bool GameContext::load_game_screen(std::string& error) {
     const std::string path = e.scene().path_of(root);
     if (path == "Collection") bind_collection();
     if (path == "Stage") bind_stage(root);
+    if (path == "Language" || path == "Name") genngo_.bind();
+    if (path == "Name") name_.bind();
+    if (path == "Share") social_.bind();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
   if (const Handle stage = e.scene().find("Stage"); !stage.is_null()) bind_stage(stage);
+  if (!e.scene().find("Language").is_null()) genngo_.bind();
+  if (!e.scene().find("Name").is_null()) name_.bind();
+  if (!e.scene().find("Share").is_null()) social_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
@@ -143,11 +163,15 @@ bool GameContext::load_game_screen(std::string& error) {
   // The idle-coin screen's video payout, until that screen is built: the call is dispatched and traced.
   e.ops().add("pure", "CMgo", [] {});
   reward_.register_operations();
+  genngo_.register_operations();
+  name_.register_operations();
+  social_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Components, &stage_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);
   e.add_update(UpdateSlot::Components, &ads_);
+  e.add_update(UpdateSlot::Services, &social_);
   e.add_update(UpdateSlot::AdReward, &reward_);
   return true;
 }

@@ -16,6 +16,9 @@
 #include "collection/gacha_screen.h"
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
+#include "menus/genngo.h"
+#include "menus/name_entry.h"
+#include "menus/social_share.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
 #include "online/versus_net.h"
@@ -62,6 +65,13 @@ struct GameServices {
   CloudStore* cloud = nullptr;
   // Random bytes for new cloud ids.
   online::RandomBytes id_random;
+  // The share sheet and the addresses the game opens (none: sharing is logged and does nothing).
+  ShareSheet* share = nullptr;
+  // The running app's package identifier, and the framework's flag for the Chinese edition (which
+  // privacy page Android opens).
+  std::string bundle_id = "invalid.zentrip.Zentrip";
+  bool is_cn = true;
+  menus::LinkSettings links;
 };
 
 class GameContext {
@@ -89,6 +99,9 @@ class GameContext {
   ads::GoogleAdsRe& reward() { return reward_; }
   online::CloudSave& cloud_profile() { return profile_; }
   collection::CharacterScreen& kyara() { return kyara_; }
+  menus::Genngo& genngo() { return genngo_; }
+  menus::InputManager& name_entry() { return name_; }
+  menus::SocialC& social() { return social_; }
 
  private:
   // The collection screens find their objects once their panels exist.
@@ -119,6 +132,9 @@ class GameContext {
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;
+  menus::Genngo genngo_;
+  menus::InputManager name_;
+  menus::SocialC social_;
 };
 
 }  // namespace zentrip

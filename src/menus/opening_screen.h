@@ -2,6 +2,7 @@
 // is loaded.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zentrip {
@@ -27,6 +28,10 @@ class OpeningScreen {
 };
 
 // A POSIX locale ("pt_BR.UTF-8") as a name of the system-language list; "Unknown" when it has none.
+// Chinese takes its script from the region: a bare "zh" is "Chinese", which no row of the table has.
 std::string system_language_from_locale(const std::string& locale);
+// The device language from the locale variables, read through `getenv`: the first entry of LANGUAGE,
+// then LC_ALL, LC_MESSAGES and LANG; none set, C or POSIX is English.
+std::string system_language_from_environment(const std::function<const char*(const char*)>& getenv);
 
 }  // namespace zentrip::menus

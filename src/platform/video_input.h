@@ -37,6 +37,8 @@ class VideoInput {
   virtual bool save_png(const DrawList& frame, const std::string& path) = 0;
   // Short name of the renderer in use, for the log ("software", "opengl", "recording").
   virtual std::string renderer_name() const = 0;
+  // Text input on or off; `field` (output pixels) is where the input method places its window.
+  virtual void set_text_input(bool /*on*/, RectF /*field*/) {}
 };
 
 }  // namespace zentrip

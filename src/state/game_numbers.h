@@ -11,6 +11,7 @@ inline constexpr int kModeVersus = 1;
 inline constexpr int kModeHundred = 100;
 inline constexpr int kModeStage = 999;
 // Numbers other screens park in main.mode while open.
+inline constexpr int kModeRanking = 123;
 inline constexpr int kModeNewCharacter = 456;
 inline constexpr int kModeCharacters = 1619;
 

@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/scene_graph.h"
 #include "engine/trace.h"
+#include "state/font_lang.h"
 
 namespace zentrip::state {
 
@@ -88,6 +89,9 @@ std::vector<std::string> Words::ids() const {
 void apply_words(SceneGraph& scene, Trace& trace, const Words& words, std::string_view language, Handle from) {
   scene.walk_mut(from.is_null() ? scene.root() : from, [&](Handle h, SceneObject& o) {
     if (o.label && !o.label->word.empty()) {
+      // The cell's own column decides the forms its han characters take.
+      const std::string* own = words.cell(o.label->word, language);
+      o.label->font_lang = std::string(font_lang_for(own != nullptr && !own->empty() ? language : words.fallback()));
       std::string text = words.text(o.label->word, language);
       if (text != o.label->text) {
         o.label->text = std::move(text);

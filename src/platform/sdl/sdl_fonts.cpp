@@ -19,6 +19,18 @@ constexpr int kDpi = 72;  // at 72 dpi a point is a pixel
 
 uint64_t glyph_key(int face, char32_t cp) { return (static_cast<uint64_t>(face) << 32) | cp; }
 
+// The one CJK family of the fallback chain, and the languages whose han and kana forms differ from
+// it: each gets its own face of the same collection (fontconfig's ":lang=" when not at its path).
+constexpr std::string_view kDefaultCjk = "Noto Sans CJK SC";
+struct CjkFace {
+  std::string_view lang;
+  const char* family;
+};
+constexpr CjkFace kCjkByLang[] = {{"ja", "Noto Sans CJK JP"},
+                                  {"zh-tw", "Noto Sans CJK TC"},
+                                  {"zh-hk", "Noto Sans CJK TC"},
+                                  {"ko", "Noto Sans CJK KR"}};
+
 // Where Debian's font packages put each family: checked first, because loading fontconfig's
 // configuration costs the first frame several milliseconds. A file that is missing or names another
 // family sends the lookup to fontconfig.
@@ -32,6 +44,9 @@ constexpr KnownFile kDebianFiles[] = {
     {"Noto Sans Math", "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf", 0},
     {"Noto Sans Symbols2", "/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf", 0},
     {"Noto Sans CJK SC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
+    {"Noto Sans CJK JP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
+    {"Noto Sans CJK TC", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 3},
+    {"Noto Sans CJK KR", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 1},
     {"Noto Sans Arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0},
     {"Noto Sans Hebrew", "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf", 0},
     {"Noto Sans Thai", "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", 0},
@@ -72,10 +87,20 @@ std::vector<std::string> default_font_families() {
 }
 
 SdlFonts::SdlFonts(const Log& log, std::vector<std::string> families) : log_(log) {
+  const bool has_cjk = std::find(families.begin(), families.end(), kDefaultCjk) != families.end();
   for (auto& family : families) {
     Face face;
     face.family = std::move(family);
     faces_.push_back(std::move(face));
+  }
+  // The language faces follow the chain, where the fallback search never reaches them.
+  if (has_cjk) {
+    for (const CjkFace& c : kCjkByLang) {
+      Face face;
+      face.family = c.family;
+      face.lang = std::string(c.lang);
+      faces_.push_back(std::move(face));
+    }
   }
   ttf_ready_ = TTF_Init() == 0;
   if (!ttf_ready_) log_.error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
@@ -107,7 +132,9 @@ bool SdlFonts::find_with_fontconfig(Face& face) {
   }
   if (config_ == nullptr) return false;
   const Fontconfig& fc = *fontconfig_;
-  FcPattern* pattern = fc.name_parse(reinterpret_cast<const FcChar8*>(face.family.c_str()));
+  // A language face asks for the language too, so a system without that family still gets its forms.
+  const std::string name = face.lang.empty() ? face.family : face.family + ":lang=" + face.lang;
+  FcPattern* pattern = fc.name_parse(reinterpret_cast<const FcChar8*>(name.c_str()));
   if (pattern == nullptr) return false;
   fc.config_substitute(config_, pattern, FcMatchPattern);
   fc.default_substitute(pattern);
@@ -212,6 +239,7 @@ int SdlFonts::first_face_providing(char32_t cp, int size_px) {
   if (auto it = first_face_.find(cp); it != first_face_.end()) return it->second;
   int found = -1;
   for (int face = 0; face < face_count() && found < 0; ++face) {
+    if (!faces_[static_cast<std::size_t>(face)].lang.empty()) continue;
     if (resolve(face) && provides(face, cp, size_px)) found = face;
   }
   first_face_.emplace(cp, found);
@@ -219,9 +247,33 @@ int SdlFonts::first_face_providing(char32_t cp, int size_px) {
   return found;
 }
 
-void SdlFonts::open_faces_for(std::string_view utf8) {
+int SdlFonts::face_for_lang(int face, std::string_view lang) {
+  if (lang.empty() || face < 0 || face >= face_count() || faces_[static_cast<std::size_t>(face)].family != kDefaultCjk)
+    return face;
+  for (int i = 0; i < face_count(); ++i) {
+    const Face& f = faces_[static_cast<std::size_t>(i)];
+    if (f.lang == lang) return resolve(i) ? i : face;
+  }
+  return face;
+}
+
+int SdlFonts::measure(const TextSegment& segment) {
+  TTF_Font* f = font(segment.face, segment.size_px);
+  if (f == nullptr) return 0;
+  TTF_SetFontDirection(f, segment.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(f, script_tag(segment.script).c_str());
+  int w = 0;
+  int h = 0;
+  if (TTF_SizeUTF8(f, segment.utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void SdlFonts::open_faces_for(std::string_view utf8, std::string_view lang) {
   constexpr int kSizePx = 16;  // the size a face not yet open is opened at; the next use sets its own
-  for (const char32_t cp : decode_utf8(utf8)) first_face_providing(cp, kSizePx);
+  for (const char32_t cp : decode_utf8(utf8)) {
+    const int face = first_face_providing(cp, kSizePx);
+    if (const int own = face_for_lang(face, lang); own != face) provides(own, cp, kSizePx);
+  }
 }
 
 void SdlFonts::report_missing(char32_t cp) {

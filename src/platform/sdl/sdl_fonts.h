@@ -36,10 +36,14 @@ class SdlFonts : public GlyphCoverage {
   // The first face that has a glyph for `cp`, resolving fallbacks only as far as needed; -1 if none.
   int first_face_providing(char32_t cp, int size_px) override;
   bool provides(int face, char32_t cp, int size_px) override;
+  // The CJK face of the language (Japanese, Traditional Chinese, Korean) in place of the default
+  // Simplified Chinese one; any other face, or a language without one, stays as it is.
+  int face_for_lang(int face, std::string_view lang) override;
+  int measure(const TextSegment& segment) override;
   // Resolves and opens, ahead of need, every face the characters of `utf8` fall back to. Opening a
   // face allocates most of what it will hold (the CJK face about 3 MB): done while the game idles, it
   // is not a step in memory the first time a panel shows such text.
-  void open_faces_for(std::string_view utf8);
+  void open_faces_for(std::string_view utf8, std::string_view lang = {});
   int face_count() const { return static_cast<int>(faces_.size()); }
   // How many faces have been looked up in fontconfig so far (fallbacks are looked up lazily).
   int resolved_count() const;
@@ -55,6 +59,7 @@ class SdlFonts : public GlyphCoverage {
     bool usable = false;
     std::string file;
     int index = 0;
+    std::string lang;  // a face only for this language's text: not in the fallback search
     FontPtr font;
     int size_px = 0;
     int outline_px = 0;

@@ -122,13 +122,25 @@ void SdlInput::release_all(InputSnapshot& input) {
 }
 
 void SdlInput::handle_key(const SDL_KeyboardEvent& e, InputSnapshot& input) {
-  if (e.repeat != 0) return;
+  if (e.type == SDL_KEYDOWN && e.keysym.sym == SDLK_v && (e.keysym.mod & KMOD_CTRL) != 0) {
+    if (char* clip = SDL_GetClipboardText()) {
+      input.paste_text(clip);
+      SDL_free(clip);
+    }
+    return;
+  }
+  // Backspace repeats while held, as a text field expects; the game's keys do not.
+  if (e.repeat != 0 && e.keysym.sym != SDLK_BACKSPACE) return;
   const auto key = key_for(e.keysym.sym);
   if (!key) return;
+  const uint64_t holder = keyboard_holder(e.keysym.scancode);
   if (e.type == SDL_KEYDOWN) {
-    press(*key, keyboard_holder(e.keysym.scancode), input);
+    if (e.repeat != 0) release(Key::Backspace, holder, input);
+    if (e.repeat == 0) press(*key, holder, input);
+    if (e.keysym.sym == SDLK_BACKSPACE) press(Key::Backspace, holder, input);
   } else {
-    release(*key, keyboard_holder(e.keysym.scancode), input);
+    release(*key, holder, input);
+    if (e.keysym.sym == SDLK_BACKSPACE) release(Key::Backspace, holder, input);
   }
 }
 
@@ -277,6 +289,9 @@ void SdlInput::handle(const SDL_Event& event, InputSnapshot& input, const Pointe
       break;
     case SDL_TEXTINPUT:
       input.type_text(event.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      input.set_preedit(event.edit.text);
       break;
     case SDL_MOUSEWHEEL:
       // "Natural" scrolling reports the wheel flipped; the list should move the way the finger does.

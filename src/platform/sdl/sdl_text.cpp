@@ -15,8 +15,20 @@ namespace zentrip {
 SdlText::SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes)
     : renderer_(renderer), fonts_(fonts), log_(log), blocks_(budget_bytes) {}
 
+int SdlText::wrap_px(const DrawText& text) {
+  // Runs are rasterised at their resting size: the box is measured at that size too.
+  const float k = text.scale > 0.0f ? text.scale : 1.0f;
+  const float w = text.box.w / k;
+  // Rounded, not cut: a punched label's width over its scale wobbles in the last bit, and a width
+  // that flipped between two integers would rebuild its block every frame of the punch.
+  return w >= 1.0f && w < 1.0e6f ? static_cast<int>(std::lround(w)) : 0;
+}
+
 std::string SdlText::cache_key(const DrawText& text) {
   std::string key(1, text.outline.a > 0 ? 'o' : '-');
+  key += std::to_string(wrap_px(text));
+  key += text.lang;
+  key += ';';
   for (const TextRun& run : text.runs) {
     key += std::to_string(text_size_px(run.size_px));
     key += run.line_break_after ? '|' : ',';
@@ -104,7 +116,7 @@ SdlText::Line SdlText::build_line(const TextLine& line, bool outlined) {
 SdlText::Block SdlText::build(const DrawText& text) {
   Block block;
   const bool outlined = text.outline.a > 0;
-  for (const TextLine& line : layout_text(text.runs, fonts_)) {
+  for (const TextLine& line : layout_text(text.runs, fonts_, text.lang, wrap_px(text))) {
     block.lines.push_back(build_line(line, outlined));
     block.height += block.lines.back().height;
     for (const Piece& p : block.lines.back().pieces) {
@@ -224,13 +236,16 @@ bool SdlText::may_show(const DrawText& text, SizeI output) {
   float line_width = 0.0f;
   float height = 0.0f;
   float line_height = 0.0f;
+  // A wrapped line becomes as many lines as its bound width fills the box.
+  const auto wrap = static_cast<float>(wrap_px(text));
+  const auto lines_of = [wrap](float w) { return wrap > 0.0f ? std::max(1.0f, std::ceil(w / wrap)) : 1.0f; };
   for (const TextRun& run : text.runs) {
     const float em = static_cast<float>(text_size_px(run.size_px)) + 2.0f * kOutlinePx;
     line_height = std::max(line_height, 2.0f * em);
     for (const char c : run.text) {
       if (c == '\n') {
         width = std::max(width, line_width);
-        height += line_height;
+        height += line_height * lines_of(line_width);
         line_width = 0.0f;
       } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
         line_width += 2.0f * em;  // one per code point, not per byte
@@ -238,12 +253,12 @@ bool SdlText::may_show(const DrawText& text, SizeI output) {
     }
     if (run.line_break_after) {
       width = std::max(width, line_width);
-      height += line_height;
+      height += line_height * lines_of(line_width);
       line_width = 0.0f;
     }
   }
   width = std::max(width, line_width);
-  height += line_height;
+  height += line_height * lines_of(line_width);
   const float k = text.scale > 0.0f ? text.scale : 1.0f;
   const float w = width * k;
   const float h = height * k;

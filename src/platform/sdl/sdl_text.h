@@ -68,6 +68,8 @@ class SdlText {
   bool rasterise(const TextSegment& seg, bool outlined, Piece& piece, int& ascent);
   TexturePtr to_texture(SDL_Surface* surface);
   static std::string cache_key(const DrawText& text);
+  // The width lines wrap to, in pixels at the runs' resting size; 0: no wrapping.
+  static int wrap_px(const DrawText& text);
 
   SDL_Renderer* renderer_;
   SdlFonts& fonts_;

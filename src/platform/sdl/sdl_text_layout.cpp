@@ -1,8 +1,10 @@
-// Label layout before rasterising: line breaks, script resolution, font choice per code point,
-// bidi levels from fribidi, segments, and the reordering of segments into visual order per line.
+// Label layout before rasterising: hard line breaks, wrapping at libunibreak's opportunities, script
+// resolution, font choice per code point, bidi levels from fribidi, segments, and the reordering of
+// segments into visual order per line.
 #include "platform/sdl/sdl_text_layout.h"
 
 #include <fribidi.h>
+#include <linebreak.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,11 @@
 
 namespace zentrip {
 namespace {
+
+bool is_bidi_control(char32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0x200E || cp == 0x200F ||
+         cp == 0x061C;
+}
 
 struct LineChar {
   char32_t cp;
@@ -97,7 +104,7 @@ std::vector<Script> resolve_scripts(const std::vector<LineChar>& chars, const st
 // Spaces, digits and marks stay in the face before them (at the same bidi level) when it has them,
 // so a run of Arabic or CJK is not cut at every space; letters always start from the primary face.
 std::vector<int> choose_faces(const std::vector<LineChar>& chars, const std::vector<int>& levels,
-                              GlyphCoverage& coverage) {
+                              GlyphCoverage& coverage, std::string_view lang) {
   std::vector<int> faces(chars.size(), 0);
   int prev = -1;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -107,6 +114,8 @@ std::vector<int> choose_faces(const std::vector<LineChar>& chars, const std::vec
     if (!is_strong(script_of(c.cp)) && same_level && coverage.provides(prev, c.cp, c.size_px)) face = prev;
     if (face < 0) face = coverage.first_face_providing(c.cp, c.size_px);
     if (face < 0) face = prev >= 0 ? prev : 0;  // nothing has it: the face draws its missing-glyph box
+    if (const int own = coverage.face_for_lang(face, lang); own != face && coverage.provides(own, c.cp, c.size_px))
+      face = own;
     faces[i] = face;
     prev = face;
   }
@@ -144,17 +153,19 @@ void reorder_visual(std::vector<LeveledSegment>& segs) {
   }
 }
 
-TextLine build_line(const LogicalLine& line, GlyphCoverage& coverage) {
+TextLine build_line(const LogicalLine& line, GlyphCoverage& coverage, std::string_view lang) {
   TextLine out;
   out.size_px = line.size_px;
   const auto& chars = line.chars;
   if (chars.empty()) return out;
   const std::vector<int> levels = bidi_levels(chars);
   const std::vector<Script> scripts = resolve_scripts(chars, levels);
-  const std::vector<int> faces = choose_faces(chars, levels, coverage);
+  const std::vector<int> faces = choose_faces(chars, levels, coverage, lang);
 
   std::vector<LeveledSegment> segs;
   for (std::size_t i = 0; i < chars.size(); ++i) {
+    // Embeddings, overrides, isolates and marks have done their work in the levels; no face draws them.
+    if (is_bidi_control(chars[i].cp)) continue;
     const int level = levels[i];
     const bool starts = segs.empty() || segs.back().level != level || segs.back().segment.run != chars[i].run ||
                         segs.back().segment.face != faces[i] || segs.back().segment.script != scripts[i];
@@ -175,7 +186,72 @@ TextLine build_line(const LogicalLine& line, GlyphCoverage& coverage) {
   return out;
 }
 
+bool is_space(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == U'\u3000'; }
+
+// The part [begin, end) of a line, without the spaces it ends with (they hang past the wrap width).
+LogicalLine slice(const LogicalLine& line, std::size_t begin, std::size_t end) {
+  while (end > begin && is_space(line.chars[end - 1].cp)) --end;
+  LogicalLine out;
+  out.size_px = line.size_px;
+  out.chars.assign(line.chars.begin() + static_cast<std::ptrdiff_t>(begin),
+                   line.chars.begin() + static_cast<std::ptrdiff_t>(end));
+  if (!out.chars.empty()) out.size_px = out.chars.front().size_px;
+  return out;
+}
+
+// Greedy wrapping: each line takes the most text up to a break opportunity that fits `wrap_px`.
+std::vector<LogicalLine> wrap(const LogicalLine& line, GlyphCoverage& coverage, std::string_view lang, int wrap_px) {
+  const std::size_t n = line.chars.size();
+  if (wrap_px <= 0 || n == 0) return {line};
+  std::vector<utf32_t> text(n);
+  for (std::size_t i = 0; i < n; ++i) text[i] = line.chars[i].cp;
+  // The library's lookup index is built once per process before its first use.
+  static const bool ready = [] {
+    init_linebreak();
+    return true;
+  }();
+  (void)ready;
+  std::vector<char> breaks(n);
+  const std::string tag(lang);  // libunibreak tailors the CJK classes for "ja", "ko" and "zh"
+  set_linebreaks_utf32(text.data(), n, tag.empty() ? nullptr : tag.c_str(), breaks.data());
+  const auto fits = [&](std::size_t begin, std::size_t end) {
+    return line_width(build_line(slice(line, begin, end), coverage, lang), coverage) <= wrap_px;
+  };
+  std::vector<LogicalLine> out;
+  std::size_t begin = 0;
+  std::size_t last_fit = 0;  // end of the longest piece from `begin` that fits; 0: none yet
+  for (std::size_t i = 0; i < n; ++i) {
+    // The last character always closes a piece, whatever its break class says.
+    if (breaks[i] != LINEBREAK_ALLOWBREAK && breaks[i] != LINEBREAK_MUSTBREAK && i + 1 < n) continue;
+    const std::size_t end = i + 1;
+    if (fits(begin, end)) {
+      last_fit = end;
+      continue;
+    }
+    if (last_fit > begin) {
+      out.push_back(slice(line, begin, last_fit));
+      begin = last_fit;
+      // The piece after the break starts again; alone it may fit.
+      last_fit = fits(begin, end) ? end : begin;
+    }
+    if (last_fit == begin) {
+      // One unbreakable piece wider than the box: it overflows rather than splitting a word.
+      out.push_back(slice(line, begin, end));
+      begin = end;
+      last_fit = end;
+    }
+  }
+  if (begin < n) out.push_back(slice(line, begin, n));
+  return out;
+}
+
 }  // namespace
+
+int line_width(const TextLine& line, GlyphCoverage& coverage) {
+  int w = 0;
+  for (const TextSegment& s : line.segments) w += coverage.measure(s);
+  return w;
+}
 
 int text_size_px(float size_px) {
   if (!(size_px >= 1.0f)) return 1;  // also catches NaN
@@ -183,9 +259,13 @@ int text_size_px(float size_px) {
   return static_cast<int>(std::lround(size_px));
 }
 
-std::vector<TextLine> layout_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage) {
+std::vector<TextLine> layout_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage, std::string_view lang,
+                                  int wrap_px) {
   std::vector<TextLine> lines;
-  for (const LogicalLine& line : split_lines(runs)) lines.push_back(build_line(line, coverage));
+  for (const LogicalLine& hard : split_lines(runs)) {
+    for (const LogicalLine& line : wrap(hard, coverage, lang, wrap_px))
+      lines.push_back(build_line(line, coverage, lang));
+  }
   return lines;
 }
 

@@ -1,9 +1,11 @@
 // Splits a label's styled runs into lines of segments that one font can shape in one direction:
-// by style, script, font coverage and bidi level, each line's segments in visual order (left to right).
+// wrapped to a width at the line-break opportunities of UAX #14, then by style, script, font coverage
+// and bidi level, each line's segments in visual order (left to right).
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -11,12 +13,19 @@
 
 namespace zentrip {
 
+struct TextSegment;
+
 // Which font faces draw which code points; the font chain implements it, tests fake it.
 class GlyphCoverage {
  public:
   virtual ~GlyphCoverage() = default;
   virtual int first_face_providing(char32_t cp, int size_px) = 0;  // -1: no face has it
   virtual bool provides(int face, char32_t cp, int size_px) = 0;
+  // The face that draws `face`'s characters for language `lang` ("ja", "zh-tw"): han characters take
+  // different forms by language. `face` itself when the language has no face of its own.
+  virtual int face_for_lang(int face, std::string_view /*lang*/) { return face; }
+  // The segment's advance in pixels, shaped as it will be drawn; wrapping measures lines with it.
+  virtual int measure(const TextSegment& segment) = 0;
 };
 
 struct TextSegment {
@@ -35,6 +44,11 @@ struct TextLine {
 
 int text_size_px(float size_px);
 
-std::vector<TextLine> layout_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage);
+// `lang` picks the faces by language and tailors the breaks for CJK; a line wider than `wrap_px`
+// (> 0) breaks at its last opportunity that fits (a word wider than that stays whole).
+std::vector<TextLine> layout_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage, std::string_view lang = {},
+                                  int wrap_px = 0);
+// The width of a laid-out line: its segments' advances.
+int line_width(const TextLine& line, GlyphCoverage& coverage);
 
 }  // namespace zentrip

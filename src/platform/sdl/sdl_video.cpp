@@ -57,6 +57,9 @@ bool SdlVideo::open(const VideoConfig& config, ResourceSource& resources) {
   mark(marks_, "painter, fonts, input");
   log_.info("video: " + display_->name + " renderer, " + std::to_string(out.w) + "x" + std::to_string(out.h) +
             (config.vsync ? ", vsync" : ""));
+  // SDL starts with text input on; the game turns it on only while a field is being edited.
+  SDL_StopTextInput();
+  text_input_ = false;
   return true;
 }
 
@@ -150,8 +153,26 @@ std::string SdlVideo::resident_report() const {
          " fonts_opened=" + std::to_string(fonts_ ? fonts_->opened_count() : 0) + world;
 }
 
-void SdlVideo::open_faces_for(std::string_view utf8) {
-  if (fonts_) fonts_->open_faces_for(utf8);
+void SdlVideo::set_text_input(bool on, RectF field) {
+  if (on) {
+    const SDL_Rect r{static_cast<int>(field.x), static_cast<int>(field.y), static_cast<int>(field.w),
+                     static_cast<int>(field.h)};
+    if (r.x != text_rect_.x || r.y != text_rect_.y || r.w != text_rect_.w || r.h != text_rect_.h || !text_input_) {
+      text_rect_ = r;
+      SDL_SetTextInputRect(&text_rect_);
+    }
+  }
+  if (on == text_input_) return;
+  text_input_ = on;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+void SdlVideo::open_faces_for(std::string_view utf8, std::string_view lang) {
+  if (fonts_) fonts_->open_faces_for(utf8, lang);
 }
 
 std::string SdlVideo::renderer_name() const { return display_ ? display_->name : std::string("none"); }

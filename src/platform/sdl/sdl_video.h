@@ -32,6 +32,7 @@ class SdlVideo : public VideoInput {
   void toggle_fullscreen() override;
   bool save_png(const DrawList& frame, const std::string& path) override;
   std::string renderer_name() const override;
+  void set_text_input(bool on, RectF field) override;
   // What the window's painter holds resident, in bytes: decoded art, pre-scaled copies, text, strips.
   std::string resident_report() const;
   // Where the start-up steps of open() and the first present are marked (the bench's breakdown).
@@ -40,7 +41,7 @@ class SdlVideo : public VideoInput {
   // Not part of open(), so the first frame does not wait for the device scan.
   void start_controllers();
   // Opens the font faces `utf8` needs (see SdlFonts::open_faces_for); nothing before open().
-  void open_faces_for(std::string_view utf8);
+  void open_faces_for(std::string_view utf8, std::string_view lang = {});
   // The window's input devices (controllers rumble through them); null before open().
   SdlInput* input() { return input_.get(); }
 
@@ -58,6 +59,8 @@ class SdlVideo : public VideoInput {
   std::unique_ptr<SdlFonts> fonts_;
   std::optional<SdlDisplay> display_;
   std::unique_ptr<SdlInput> input_;
+  bool text_input_ = false;
+  SDL_Rect text_rect_{};
   std::unique_ptr<SdlPainter> painter_;
   std::unique_ptr<SdlOffscreen> offscreen_;
   ResourceSource* resources_ = nullptr;

@@ -126,6 +126,24 @@ TEST(SettingsFile, ReadsTheAdBridgeModeAndIdsAndNeverLogsAnId) {
   }
 }
 
+TEST(SettingsFile, LinksReplaceOnlyTheAddressesGiven) {
+  kvtest::ScratchDir dir;
+  const std::string path = dir.path() + "/settings.json";
+  std::ofstream(path) << R"({"links": {"ios_store_id": "42", "compose": "https://s.invalid/intent/tweet",
+                                       "web_page": 7}})";
+  std::vector<std::string> warnings;
+  Log log([&](LogLevel level, std::string_view text) {
+    if (level != LogLevel::Info) warnings.emplace_back(text);
+  });
+  const Settings s = load_settings(path, log);
+  const menus::LinkSettings built_in;
+  EXPECT_EQ(s.links.ios_store_id, "42");
+  EXPECT_EQ(s.links.share.compose, "https://s.invalid/intent/tweet");
+  EXPECT_EQ(s.links.share.web_page, built_in.share.web_page) << "a value that is not text keeps the built-in one";
+  EXPECT_EQ(s.links.publisher_site, built_in.publisher_site);
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
 TEST(SettingsPath, HeadlessRunsReadOnlyAGivenFile) {
   EXPECT_EQ(settings_path("", true), "");
   EXPECT_EQ(settings_path("/x/s.json", true), "/x/s.json");

@@ -48,6 +48,24 @@ TEST_F(TextCacheTest, SteadyFramesAndColourChangesBuildNothingNew) {
   EXPECT_EQ(text.blocks_built(), 3u) << "an outline needs its own textures";
 }
 
+TEST_F(TextCacheTest, APunchedLabelKeepsItsBlockWhileItsBoxScales) {
+  SdlText text(renderer_.get(), fonts_, log_.log);
+  // A punch scales the box with the label; its width over the scale wobbles in the last bits.
+  for (const float k : {1.0f, 1.1f, 1.3f, 1.5f, 1.2f, 1.0f}) {
+    DrawText t = label("Exit  x11");
+    t.scale = k;
+    t.box.w = 199.99f * k;
+    text.draw(t);
+    t.box.w = 200.01f * k;
+    text.draw(t);
+  }
+  EXPECT_EQ(text.blocks_built(), 1u);
+  DrawText narrow = label("Exit  x11");
+  narrow.box.w = 40;
+  text.draw(narrow);
+  EXPECT_EQ(text.blocks_built(), 2u) << "another wrap width is another layout";
+}
+
 TEST_F(TextCacheTest, CacheIsBoundedByBytesAndRebuildsEvictedLabels) {
   // Digits share one advance, so every label below costs the same bytes; the letter keeps them off the
   // digit strips.

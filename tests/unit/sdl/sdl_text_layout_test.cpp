@@ -31,6 +31,8 @@ class FakeCoverage : public GlyphCoverage {
     if (face == 1) return (cp >= 0x5D0 && cp <= 0x5EA) || cp == U' ' || cp == U'(' || cp == U')';
     return face == 2;
   }
+  // Ten pixels a code point.
+  int measure(const TextSegment& s) override { return 10 * static_cast<int>(decode_utf8(s.utf8).size()); }
 
  private:
   bool split_;
@@ -133,6 +135,88 @@ struct ScriptSample {
   bool needs_fallback;
   int faces_looked_up;  // after this sample: fallbacks are found only when a glyph is missing
 };
+
+std::vector<std::string> line_texts(const std::vector<TextLine>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) {
+    std::string text;
+    for (const auto& s : line.segments) text += s.utf8;
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST(TextLayout, WrapsAtBreakOpportunitiesThatFit) {
+  FakeCoverage cov(false);
+  struct Case {
+    const char* text;
+    const char* lang;
+    int wrap_px;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // Spaces hang at the end of a line; a hard break still breaks.
+      {"aaa bbb ccc", "", 75, {"aaa bbb", "ccc"}},
+      {"aaa bbb ccc", "", 110, {"aaa bbb ccc"}},
+      {"aaa\nbbb ccc", "", 40, {"aaa", "bbb", "ccc"}},
+      // A word wider than the box stays whole.
+      {"abcdefgh ij", "", 50, {"abcdefgh", "ij"}},
+      // Ideographs break between any two; no line begins with closing punctuation.
+      {"日本語日本語", "ja", 30, {"日本語", "日本語"}},
+      {"ああ！", "ja", 20, {"あ", "あ！"}},
+      {"您的好評將使遊戲", "zh-tw", 45, {"您的好評", "將使遊戲"}},
+      // Without a width nothing wraps.
+      {"aaa bbb ccc", "", 0, {"aaa bbb ccc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(line_texts(layout_text(runs({TextRun{c.text, 16, {}, false}}), cov, c.lang, c.wrap_px)), c.lines);
+  }
+}
+
+TEST(TextLayout, EachWrappedLineIsOrderedByItself) {
+  FakeCoverage cov(false);
+  // "abc אבג דהו" wrapped after the first Hebrew word: each line has its own visual order.
+  const auto lines =
+      layout_text(runs({TextRun{"abc \u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5", 16, {}, false}}), cov, "", 75);
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines[0].segments.size(), 2u);
+  EXPECT_EQ(lines[0].segments[1].utf8, "\u05D0\u05D1\u05D2");
+  EXPECT_TRUE(lines[0].segments[1].rtl);
+  ASSERT_EQ(lines[1].segments.size(), 1u);
+  EXPECT_EQ(lines[1].segments[0].utf8, "\u05D3\u05D4\u05D5");
+}
+
+TEST(TextLayout, AnIsolatedNameKeepsItsNeighboursInPlaceAndIsNotDrawn) {
+  FakeCoverage cov(false);
+  // Without the isolate the Hebrew name makes the paragraph right to left and the count jumps left.
+  const auto bare = layout_text(runs({TextRun{"\u05D0\u05D1 3", 16, {}, false}}), cov);
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(texts(bare[0]), (std::vector<std::string>{"3", "\u05D0\u05D1 "}));
+  const auto isolated = layout_text(runs({TextRun{"\u2068\u05D0\u05D1\u2069 3", 16, {}, false}}), cov);
+  ASSERT_EQ(isolated.size(), 1u);
+  EXPECT_EQ(texts(isolated[0]), (std::vector<std::string>{"\u05D0\u05D1", " 3"}));
+  // An override inside a name is dropped from what is drawn.
+  const auto overridden = layout_text(runs({TextRun{"a\u202Eb", 16, {}, false}}), cov);
+  ASSERT_EQ(overridden.size(), 1u);
+  for (const auto& seg : overridden[0].segments) EXPECT_EQ(seg.utf8.find("\u202E"), std::string::npos);
+}
+
+TEST(NotoChain, HanTakesTheFormsOfTheLabelsLanguage) {
+  sdl_test::LogLines log;
+  SdlFonts fonts(log.log);
+  const std::pair<const char*, const char*> cases[] = {{"", "Noto Sans CJK SC"},   {"zh-cn", "Noto Sans CJK SC"},
+                                                       {"ja", "Noto Sans CJK JP"}, {"zh-tw", "Noto Sans CJK TC"},
+                                                       {"ko", "Noto Sans CJK KR"}, {"fr", "Noto Sans CJK SC"}};
+  for (const auto& [lang, family] : cases) {
+    SCOPED_TRACE(lang);
+    const auto lines = layout_text(runs({TextRun{"言語 abc", 20, {}, false}}), fonts, lang);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].segments.size(), 2u);
+    EXPECT_STREQ(TTF_FontFaceFamilyName(fonts.font(lines[0].segments[0].face, 20)), family);
+    EXPECT_STREQ(TTF_FontFaceFamilyName(fonts.font(lines[0].segments[1].face, 20)), "Noto Sans");
+  }
+}
 
 TEST(NotoChain, EveryScriptFindsAFaceWithItsGlyphsLazily) {
   sdl_test::LogLines log;
