@@ -120,6 +120,9 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     return true;
   };
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
+  fw.on_pause = [this](bool paused) {
+    if (game_) game_->on_app_pause(paused);
+  };
   framework_ = std::make_unique<FrameworkBoot>(fw);
   marks_.mark("framework built");
   GameServices services;

@@ -59,12 +59,13 @@ GameContext::GameContext(const GameServices& services)
       kyara_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
       ruuretto_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
+      pure_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_, &bgm_}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
-              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); }, nullptr,
-                                 [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
-                                 [this] { return net_.bgmnow; }}) {
+              ads::RewardTargets{[this] { return round_.mode; }, [this] { round_.konnteGo(); },
+                                 [this] { pure_.CMgo(); }, [this] { ruuretto_.show_panel(); },
+                                 [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
   starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});
@@ -109,13 +110,16 @@ bool GameContext::load_game_screen(std::string& error) {
   e.on_mounted([this, &e](Handle root) {
     state::apply_words(e.scene(), e.trace(), words_, record_.get_string("genngo"), root);
     if (e.scene().path_of(root) == "Collection") bind_collection();
+    if (e.scene().path_of(root) == "Pure") pure_.bind();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
+  if (!e.scene().find("Pure").is_null()) pure_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
   gacha_.register_operations();
   ruuretto_.register_operations();
+  pure_.register_operations();
   sponsor_.register_operations();
   net_.bind_objects();
   net_.register_operations();
@@ -124,6 +128,7 @@ bool GameContext::load_game_screen(std::string& error) {
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
+  e.add_update(UpdateSlot::Components, &pure_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);
   e.add_update(UpdateSlot::Services, &sponsor_);
@@ -139,6 +144,13 @@ void GameContext::bind_collection() {
   ruuretto_.bind();
 }
 
-void GameContext::start(SizeI screen) { round_.screen_start(screen); }
+void GameContext::start(SizeI screen) {
+  round_.screen_start(screen);
+  pure_.Start();
+}
+
+void GameContext::on_app_pause(bool paused) {
+  if (!paused) pure_.timeyomi();
+}
 
 }  // namespace zentrip

@@ -12,6 +12,7 @@
 #include "collection/character_screen.h"
 #include "collection/coin_counter.h"
 #include "collection/gacha_screen.h"
+#include "collection/idle_present.h"
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
 #include "menus/store_links.h"
@@ -65,6 +66,8 @@ class GameContext {
   bool load_game_screen(std::string& error);
   // The game screen's start: the round measures the screen and prepares the first round.
   void start(SizeI screen);
+  // The app went to the background (true) or came back (false).
+  void on_app_pause(bool paused);
 
   state::PlayerRecord& record() { return record_; }
   const state::Words& words() const { return words_; }
@@ -79,6 +82,7 @@ class GameContext {
   ads::GoogleAdsRe& reward() { return reward_; }
   online::CloudSave& cloud_profile() { return profile_; }
   collection::CharacterScreen& kyara() { return kyara_; }
+  collection::IdlePresent& pure() { return pure_; }
 
  private:
   // The collection screens find their objects once their panels exist.
@@ -104,6 +108,7 @@ class GameContext {
   collection::CharacterScreen kyara_;
   collection::GachaScreen gacha_;
   collection::Roulette ruuretto_;
+  collection::IdlePresent pure_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;

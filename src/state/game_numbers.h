@@ -12,7 +12,9 @@ inline constexpr int kModeHundred = 100;
 inline constexpr int kModeStage = 999;
 // Numbers other screens park in main.mode while open.
 inline constexpr int kModeNewCharacter = 456;
+inline constexpr int kModeIdleCoins = 1515;
 inline constexpr int kModeCharacters = 1619;
+inline constexpr int kModeRanking = 123;
 
 // main.sutato
 inline constexpr int kStatusWaiting = 0;
