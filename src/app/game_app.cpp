@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_cloud_store.h"
 #include "platform/sqlite/sqlite_kv_store.h"
+#include "platform/sqlite/sqlite_ranking_board.h"
 
 #ifndef ZENTRIP_VERSION
 #define ZENTRIP_VERSION "0.0.0"
@@ -112,6 +113,13 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
   fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
   make_cloud(settings, data_dir);
+  // The embedded boards unless the game plays against a server (whose boards are not wired yet).
+  if (options_.cloud.value_or(settings.cloud) == CloudBackend::Embedded) {
+    SqliteBoardConfig boards;
+    boards.data_dir = data_dir;
+    boards.seed_source = resources_.get();
+    board_ = std::make_unique<SqliteRankingBoard>(std::move(boards), log_);
+  }
   engine_->add_update(UpdateSlot::Services, &service_poll_);
   marks_.mark("network, settings");
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
@@ -136,6 +144,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.set_game_pause = [this](bool pause) { framework_->system().SetGamePauseActive(pause); };
   services.trackers = &framework_->devices().trackers().GetPlugin();
   services.cloud = cloud_.get();
+  services.board = board_.get();
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
     services.id_random = [this](unsigned char* out, std::size_t n) {
@@ -201,6 +210,7 @@ void GameApp::make_cloud(const Settings& settings, const std::string& data_dir) 
 void GameApp::ServicePoll::update(float, float) {
   if (app_.http_) app_.http_->poll();
   if (app_.cloud_) app_.cloud_->poll();
+  if (app_.board_) app_.board_->poll();
 }
 
 void GameApp::quit() {

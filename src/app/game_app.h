@@ -17,6 +17,7 @@
 #include "platform/null/null_backends.h"
 #include "platform/posix/durable_files_posix.h"
 #include "platform/posix/posix_files.h"
+#include "platform/ranking_board.h"
 #include "platform/sdl/sdl_start_marks.h"
 
 namespace zentrip {
@@ -111,6 +112,7 @@ class GameApp {
   // The store sends through the client: it goes first.
   std::unique_ptr<Http> http_;
   std::unique_ptr<CloudStore> cloud_;
+  std::unique_ptr<RankingBoard> board_;
   ServicePoll service_poll_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
   bool quit_requested_ = false;

@@ -60,6 +60,7 @@ GameContext::GameContext(const GameServices& services)
       gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
       ruuretto_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       pure_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_, &bgm_}),
+      ranking_({services.engine, &record_, &se_, &fades_, &starter_, &keisann_, services.board}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
@@ -67,7 +68,8 @@ GameContext::GameContext(const GameServices& services)
                                  [this] { pure_.CMgo(); }, [this] { ruuretto_.show_panel(); },
                                  [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
-  starter_.bind_screens_over_menu([this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up(); });
+  starter_.bind_screens_over_menu(
+      [this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || ranking_.is_open(); });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});
   profile_.bind(services.cloud);
 }
@@ -111,15 +113,18 @@ bool GameContext::load_game_screen(std::string& error) {
     state::apply_words(e.scene(), e.trace(), words_, record_.get_string("genngo"), root);
     if (e.scene().path_of(root) == "Collection") bind_collection();
     if (e.scene().path_of(root) == "Pure") pure_.bind();
+    if (e.scene().path_of(root) == "Ranking") ranking_.bind();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
   if (!e.scene().find("Pure").is_null()) pure_.bind();
+  if (!e.scene().find("Ranking").is_null()) ranking_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
   gacha_.register_operations();
   ruuretto_.register_operations();
   pure_.register_operations();
+  ranking_.register_operations();
   sponsor_.register_operations();
   net_.bind_objects();
   net_.register_operations();

@@ -15,6 +15,7 @@
 #include "collection/idle_present.h"
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
+#include "menus/ranking_screen.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
 #include "online/versus_net.h"
@@ -51,6 +52,8 @@ struct GameServices {
   ads::AdEventRecorder* trackers = nullptr;
   // The cloud object store the versus search and the profile use (none: searches time out).
   CloudStore* cloud = nullptr;
+  // The online ranking boards (none: every board reads as not available).
+  RankingBoard* board = nullptr;
   // Random bytes for new cloud ids.
   online::RandomBytes id_random;
 };
@@ -109,6 +112,7 @@ class GameContext {
   collection::GachaScreen gacha_;
   collection::Roulette ruuretto_;
   collection::IdlePresent pure_;
+  menus::RankingScreen ranking_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;
