@@ -16,6 +16,7 @@
 #include "platform/curl/curl_http.h"
 #include "platform/null/fixed_network.h"
 #include "platform/parse/parse_cloud_store.h"
+#include "platform/parse/parse_ranking_board.h"
 #include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_cloud_store.h"
@@ -53,6 +54,7 @@ GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log
 GameApp::~GameApp() {
   quit();
   if (engine_) engine_->remove_update(&service_poll_);
+  board_.reset();
   cloud_.reset();
   http_.reset();
   // The game holds the framework's pause switch and trackers: it goes first.
@@ -113,12 +115,18 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
   fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
   make_cloud(settings, data_dir);
-  // The embedded boards unless the game plays against a server (whose boards are not wired yet).
+  // The boards live where the profiles do: embedded, or on the server (none when it is not set up).
   if (options_.cloud.value_or(settings.cloud) == CloudBackend::Embedded) {
     SqliteBoardConfig boards;
     boards.data_dir = data_dir;
     boards.seed_source = resources_.get();
     board_ = std::make_unique<SqliteRankingBoard>(std::move(boards), log_);
+  } else if (http_ && cloud_) {
+    ParseConfig config;
+    config.url = settings.parse_url;
+    config.app_id = settings.parse_app_id;
+    config.client_key = settings.parse_client_key;
+    board_ = std::make_unique<ParseRankingBoard>(*http_, *cloud_, log_, config);
   }
   engine_->add_update(UpdateSlot::Services, &service_poll_);
   marks_.mark("network, settings");

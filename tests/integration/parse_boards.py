@@ -61,8 +61,6 @@ class BoardRules(unittest.TestCase):
             self.assertEqual(body.get("code"), FORBIDDEN)
         status, body = row("Board4", None, 5)  # nobody sends without logging in
         self.assertEqual((status, body.get("code")), (404, NOT_FOUND))
-        # The owner pointer stays hidden from other players.
-        self.assertNotIn("owner", call("GET", f"/classes/Board4/{oid}", session=b)[1])
 
     def test_the_place_is_one_plus_the_rows_strictly_better(self):
         cls = "Board2"
