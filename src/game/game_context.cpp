@@ -131,6 +131,8 @@ bool GameContext::load_game_screen(std::string& error) {
   // Developer actions: no button sends them; the runner's scripts may.
   e.ops().add("net", "save", [this] { profile_.save(); });
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
+  e.ops().add("settei", "tuutitesu2", [this] { pure_.set_counter(434646465, 5311651); });
+  e.ops().add("settei", "test", [this] { record_.set_int("rank", 24); });
   reward_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Components, &pure_);

@@ -46,6 +46,13 @@ class TimeAway(unittest.TestCase):
         # About one count a second of the run in all, not the background counted twice.
         self.assertIn(kv(r, "keika")[-1], (31, 32, 33))
 
+    def test_the_developer_counter_far_past_its_cap_makes_the_present_ready_and_settles_at_the_cap(self):
+        r = run(*MENU, "--set", "keika=0", "--set", f"maenow={E}", script=["at 3 call settei.tuutitesu2"], seconds=5)
+        writes = kv(r, "keika")
+        self.assertIn(5311651, writes)
+        self.assertEqual(writes[-1], 300)
+        self.assertTrue(r.of("idle", ready=True))
+
     def test_while_the_tutorial_runs_no_present_is_shown(self):
         r = run("--set", "tyuuto=2", "--epoch", str(E), "--set", f"maenow={E}", seconds=3)
         self.assertEqual(r.of("idle", ready=True), [])
