@@ -120,7 +120,9 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     SqliteBoardConfig boards;
     boards.data_dir = data_dir;
     boards.seed_source = resources_.get();
-    board_ = std::make_unique<SqliteRankingBoard>(std::move(boards), log_);
+    auto embedded = std::make_unique<SqliteRankingBoard>(std::move(boards), log_);
+    embedded_board_ = embedded.get();
+    board_ = std::move(embedded);
   } else if (http_ && cloud_) {
     ParseConfig config;
     config.url = settings.parse_url;
@@ -310,6 +312,11 @@ void GameApp::idle() {
   std::string error;
   if (!engine_->mount_deferred(error)) log_.error("layout: " + error);
   framework_->idle();
+  // Seeding a new board file takes milliseconds: never inside a frame.
+  if (embedded_board_ && !board_opened_) {
+    board_opened_ = true;
+    embedded_board_->open();
+  }
   // A checkpoint once the log has grown (it syncs the disk), and store writes that met a busy file.
   store_->maintain();
 }

@@ -22,7 +22,8 @@
 
 namespace zentrip {
 class SdlAudio;
-}
+class SqliteRankingBoard;
+}  // namespace zentrip
 
 namespace zentrip::app {
 
@@ -113,6 +114,9 @@ class GameApp {
   std::unique_ptr<Http> http_;
   std::unique_ptr<CloudStore> cloud_;
   std::unique_ptr<RankingBoard> board_;
+  // The embedded boards, opened (and on first use seeded) in the spare time after the first frame.
+  SqliteRankingBoard* embedded_board_ = nullptr;
+  bool board_opened_ = false;
   ServicePoll service_poll_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
   bool quit_requested_ = false;
