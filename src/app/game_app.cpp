@@ -12,8 +12,10 @@
 #include "app/kill_at_write_store.h"
 #include "app/settings.h"
 #include "app/traced_cloud_store.h"
+#include "app/traced_notifications.h"
 #include "menus/opening_screen.h"
 #include "platform/curl/curl_http.h"
+#include "platform/desktop/gdbus_notifications.h"
 #include "platform/null/fixed_network.h"
 #include "platform/parse/parse_cloud_store.h"
 #include "platform/parse/parse_ranking_board.h"
@@ -155,6 +157,10 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.trackers = &framework_->devices().trackers().GetPlugin();
   services.cloud = cloud_.get();
   services.board = board_.get();
+  // Headless runs only trace what would be shown: the machine's notification service stays out of it.
+  notifications_ = std::make_unique<TracedNotifications>(
+      options_.headless ? nullptr : std::make_unique<GdbusNotifications>(log_), engine_->trace());
+  services.notifications = notifications_.get();
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
     services.id_random = [this](unsigned char* out, std::size_t n) {
@@ -221,6 +227,8 @@ void GameApp::ServicePoll::update(float, float) {
   if (app_.http_) app_.http_->poll();
   if (app_.cloud_) app_.cloud_->poll();
   if (app_.board_) app_.board_->poll();
+  // A notification's deadline runs on the monotonic clock: a clock set back or forward never moves it.
+  if (app_.notifications_) app_.notifications_->poll(app_.engine_->clocks().unscaled_time);
 }
 
 void GameApp::quit() {

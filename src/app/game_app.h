@@ -14,6 +14,7 @@
 #include "game/game_context.h"
 #include "platform/cloud_store.h"
 #include "platform/http.h"
+#include "platform/notifications.h"
 #include "platform/null/null_backends.h"
 #include "platform/posix/durable_files_posix.h"
 #include "platform/posix/posix_files.h"
@@ -114,6 +115,7 @@ class GameApp {
   std::unique_ptr<Http> http_;
   std::unique_ptr<CloudStore> cloud_;
   std::unique_ptr<RankingBoard> board_;
+  std::unique_ptr<LocalNotifications> notifications_;
   // The embedded boards, opened (and on first use seeded) in the spare time after the first frame.
   SqliteRankingBoard* embedded_board_ = nullptr;
   bool board_opened_ = false;

@@ -60,7 +60,11 @@ GameContext::GameContext(const GameServices& services)
       gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
       ruuretto_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       pure_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_, &bgm_}),
-      ranking_({services.engine, &record_, &se_, &fades_, &starter_, &keisann_, services.board}),
+      ranking_({services.engine, &record_, &se_, &fades_, &starter_, &keisann_, services.board,
+                [this] { return settings_.is_open(); }}),
+      settings_({services.engine, &record_, &se_, &bgm_, &fades_, &starter_, &settei_, services.haptics,
+                 services.notifications, services.platform, [this] { ads_.RemoveBanner(); },
+                 [this] { return pure_.indicator_shown(); }, [this] { return pure_.counter(); }}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
@@ -68,8 +72,9 @@ GameContext::GameContext(const GameServices& services)
                                  [this] { pure_.CMgo(); }, [this] { ruuretto_.show_panel(); },
                                  [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
-  starter_.bind_screens_over_menu(
-      [this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || ranking_.is_open(); });
+  starter_.bind_screens_over_menu([this] {
+    return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || ranking_.is_open() || settings_.is_open();
+  });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud});
   profile_.bind(services.cloud);
 }
@@ -114,10 +119,12 @@ bool GameContext::load_game_screen(std::string& error) {
     if (e.scene().path_of(root) == "Collection") bind_collection();
     if (e.scene().path_of(root) == "Pure") pure_.bind();
     if (e.scene().path_of(root) == "Ranking") ranking_.bind();
+    if (e.scene().path_of(root) == "Settings") settings_.bind();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
   if (!e.scene().find("Pure").is_null()) pure_.bind();
   if (!e.scene().find("Ranking").is_null()) ranking_.bind();
+  if (!e.scene().find("Settings").is_null()) settings_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
@@ -125,6 +132,7 @@ bool GameContext::load_game_screen(std::string& error) {
   ruuretto_.register_operations();
   pure_.register_operations();
   ranking_.register_operations();
+  settings_.register_operations();
   sponsor_.register_operations();
   net_.bind_objects();
   net_.register_operations();
@@ -154,9 +162,11 @@ void GameContext::bind_collection() {
 void GameContext::start(SizeI screen) {
   round_.screen_start(screen);
   pure_.Start();
+  settings_.Start();
 }
 
 void GameContext::on_app_pause(bool paused) {
+  settings_.on_pause(paused);
   if (!paused) pure_.timeyomi();
 }
 

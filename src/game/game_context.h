@@ -16,6 +16,7 @@
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
 #include "menus/ranking_screen.h"
+#include "menus/settings_screen.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
 #include "online/versus_net.h"
@@ -54,6 +55,8 @@ struct GameServices {
   CloudStore* cloud = nullptr;
   // The online ranking boards (none: every board reads as not available).
   RankingBoard* board = nullptr;
+  // Local notifications (none: nothing is scheduled).
+  LocalNotifications* notifications = nullptr;
   // Random bytes for new cloud ids.
   online::RandomBytes id_random;
 };
@@ -113,6 +116,7 @@ class GameContext {
   collection::Roulette ruuretto_;
   collection::IdlePresent pure_;
   menus::RankingScreen ranking_;
+  menus::SettingsScreen settings_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;

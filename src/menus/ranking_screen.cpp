@@ -110,8 +110,9 @@ int RankingScreen::count_cleared() const {
 }
 
 void RankingScreen::rankinggamenn() {
-  // The screen opens from the menu only, and once.
-  if (open_ || l_.main->held()) return;
+  // The screen opens from the menu or the settings panel over it, and once.
+  const bool from_settings = l_.over_settings && l_.over_settings();
+  if (open_ || l_.main->stopped() || (l_.main->held() && !from_settings)) return;
   open_ = true;
   l_.fades->fade_out(kOverlay);
   l_.se->request(state::cue::kTap);

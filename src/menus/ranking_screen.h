@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/handle.h"
@@ -30,7 +31,8 @@ struct RankingLinks {
   state::FadeRequests* fades = nullptr;
   state::RoundStarter* main = nullptr;
   state::RankLetters* keisann = nullptr;
-  RankingBoard* board = nullptr;  // none: every board reads as not available
+  RankingBoard* board = nullptr;        // none: every board reads as not available
+  std::function<bool()> over_settings;  // the settings panel is open beneath the ranking screen
 };
 
 // A name another player chose, as a board row shows it: at most `max_chars` characters and isolated

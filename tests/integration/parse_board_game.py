@@ -22,14 +22,17 @@ def board_events(events):
 class BoardsOnParse(unittest.TestCase):
     def test_a_sent_standing_lands_once_keeps_its_best_and_reads_its_place(self):
         name = "B" + uuid.uuid4().hex[:6]
+        better = lambda: pg.rest("GET", "/classes/Board2?" + urllib.parse.urlencode(
+            {"where": json.dumps({"value": {"$gt": 90000}}), "count": "1", "limit": "0"}))["count"]
         with tempfile.TemporaryDirectory() as data:
+            before = better()
             first = game(data, OPEN, SEND_YUU, seconds=5, sets=["yuu=90000", f"name={name}"])
+            after = better()
             views = [e for e in board_events(first) if "ok" in e]
             self.assertEqual([v["ok"] for v in views], [True], board_events(first))
-            # Whoever else ran this suite may hold more wins; the place counts only strictly better rows.
-            better = pg.rest("GET", "/classes/Board2?" + urllib.parse.urlencode(
-                {"where": json.dumps({"value": {"$gt": 90000}}), "count": "1", "limit": "0"}))["count"]
-            self.assertEqual(views[0]["place"], 1 + better)
+            # The place counts only strictly better rows (other tests may add some meanwhile).
+            self.assertGreaterEqual(views[0]["place"], 1 + before)
+            self.assertLessEqual(views[0]["place"], 1 + after)
             # The same installation sends a worse value: its one row keeps 90000.
             second = game(data, OPEN, SEND_YUU, seconds=5, sets=["yuu=10", f"name={name}"])
             self.assertEqual([v["ok"] for v in board_events(second) if "ok" in v], [True])
