@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/kill_at_write_store.h"
+#include "app/link_pages.h"
 #include "app/settings.h"
 #include "app/traced_cloud_store.h"
 #include "app/traced_notifications.h"
@@ -21,6 +22,7 @@
 #include "platform/parse/parse_ranking_board.h"
 #include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_url_opener.h"
 #include "platform/sqlite/sqlite_cloud_store.h"
 #include "platform/sqlite/sqlite_kv_store.h"
 #include "platform/sqlite/sqlite_ranking_board.h"
@@ -133,6 +135,9 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     board_ = std::make_unique<ParseRankingBoard>(*http_, *cloud_, log_, config);
   }
   engine_->add_update(UpdateSlot::Services, &service_poll_);
+  // Headless runs trace a page request and launch nothing.
+  if (!options_.headless) url_opener_ = std::make_unique<SdlUrlOpener>();
+  link_pages_ = std::make_unique<LinkPages>(settings.links, url_opener_.get(), log_, engine_->trace());
   marks_.mark("network, settings");
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
   fw.ad_manager_init = [this] {
@@ -161,6 +166,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   notifications_ = std::make_unique<TracedNotifications>(
       options_.headless ? nullptr : std::make_unique<GdbusNotifications>(log_), engine_->trace());
   services.notifications = notifications_.get();
+  services.open_page = [this](const std::string& page) { link_pages_->open(page); };
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
     services.id_random = [this](unsigned char* out, std::size_t n) {

@@ -20,6 +20,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/ranking_board.h"
 #include "platform/sdl/sdl_start_marks.h"
+#include "platform/url_opener.h"
 
 namespace zentrip {
 class SdlAudio;
@@ -29,6 +30,7 @@ class SqliteRankingBoard;
 namespace zentrip::app {
 
 class KillAtWriteStore;
+class LinkPages;
 struct Settings;
 
 class GameApp {
@@ -116,6 +118,8 @@ class GameApp {
   std::unique_ptr<CloudStore> cloud_;
   std::unique_ptr<RankingBoard> board_;
   std::unique_ptr<LocalNotifications> notifications_;
+  std::unique_ptr<UrlOpener> url_opener_;
+  std::unique_ptr<LinkPages> link_pages_;
   // The embedded boards, opened (and on first use seeded) in the spare time after the first frame.
   SqliteRankingBoard* embedded_board_ = nullptr;
   bool board_opened_ = false;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/data_dir.h"
+#include "app/link_pages.h"
 
 namespace zentrip::app {
 
@@ -73,6 +74,22 @@ Settings load_settings(const std::string& path, const Log& log) {
       s.parse_client_key = text_member(*p, "client_key", "parse", log);
     } else {
       log.warning("settings: parse is not an object; it keeps its built-in values");
+    }
+  }
+  if (const auto l = doc.find("links"); l != doc.end()) {
+    if (!l->is_object()) {
+      log.warning("settings: links is not an object; no page has an address");
+      return s;
+    }
+    for (const char* page : {"review", "other_game", "social"}) {
+      const std::string url = text_member(*l, page, "links", log);
+      if (url.empty()) continue;
+      const std::string why = link_address_problem(url);
+      if (why.empty()) {
+        s.links[page] = url;
+      } else {
+        log.warning(std::string("settings: links.") + page + " is refused (" + why + ")");
+      }
     }
   }
   return s;

@@ -3,6 +3,7 @@
 // and changes nothing.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/cloud_backend.h"
@@ -20,6 +21,8 @@ struct Settings {
   std::string parse_url;
   std::string parse_app_id;
   std::string parse_client_key;
+  // "links": the pages the settings open ("review", "other_game", "social"), each checked on reading.
+  std::map<std::string, std::string> links;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

@@ -64,7 +64,8 @@ GameContext::GameContext(const GameServices& services)
                 [this] { return settings_.is_open(); }}),
       settings_({services.engine, &record_, &se_, &bgm_, &fades_, &starter_, &settei_, services.haptics,
                  services.notifications, services.platform, [this] { ads_.RemoveBanner(); },
-                 [this] { return pure_.indicator_shown(); }, [this] { return pure_.counter(); }}),
+                 [this](const std::string& page) { settei_.open(page); }, [this] { return pure_.indicator_shown(); },
+                 [this] { return pure_.counter(); }}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
@@ -72,6 +73,7 @@ GameContext::GameContext(const GameServices& services)
                                  [this] { pure_.CMgo(); }, [this] { ruuretto_.show_panel(); },
                                  [this](int t) { bgm_.request(t); }, [this] { return net_.bgmnow; }}) {
   ads_.bind(&sponsor_, services.trackers);
+  settei_.bind_opener(services.open_page);
   starter_.bind_screens_over_menu([this] {
     return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || ranking_.is_open() || settings_.is_open();
   });

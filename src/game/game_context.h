@@ -57,6 +57,8 @@ struct GameServices {
   RankingBoard* board = nullptr;
   // Local notifications (none: nothing is scheduled).
   LocalNotifications* notifications = nullptr;
+  // Opens a page named in the settings file (none: the request is only traced).
+  std::function<void(const std::string&)> open_page;
   // Random bytes for new cloud ids.
   online::RandomBytes id_random;
 };

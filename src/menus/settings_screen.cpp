@@ -172,10 +172,10 @@ void SettingsScreen::link(const char* page) {
     l_.review->rebew();
     return;
   }
+  // Another game's store page exists on the phones only; the social page everywhere.
   if (l_.platform != PlatformKind::Android && l_.platform != PlatformKind::Ios && std::string_view(page) != "social")
     return;
-  l_.engine->log().info(std::string("[settei] open the ") + page + " page");
-  l_.engine->trace().emit(TraceEvent("url").add("page", page));
+  if (l_.open_page) l_.open_page(page);
 }
 
 void SettingsScreen::on_pause(bool paused) {

@@ -38,6 +38,8 @@ struct SettingsLinks {
   LocalNotifications* notifications = nullptr;
   PlatformKind platform = PlatformKind::Desktop;
   std::function<void()> hide_banner;
+  // Opens a page by its name ("other_game", "social"); the review page goes through `review`.
+  std::function<void(const std::string&)> open_page;
   // The idle-coin present: whether it already waits, and its counter.
   std::function<bool()> present_waiting;
   std::function<int()> idle_counter;

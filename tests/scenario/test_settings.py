@@ -1,5 +1,8 @@
 """The settings panel through the runner: its switches and their effects, the idle-coin notification
 scheduled on pause and cancelled on resume, the first-opening marker, the stop flag and the links."""
+import json
+import os
+import tempfile
 import unittest
 
 from runner import run
@@ -48,6 +51,22 @@ class Switches(unittest.TestCase):
             with self.subTest(platform=platform, language=language):
                 r = run(*MENU, "--platform", platform, "--set", f"genngo={language}", script=[OPEN], seconds=3.5)
                 self.assertEqual(bool([e for e in r.of("active", path="Settings/Panel/Links") if e["on"]]), shown)
+
+
+    def test_links_open_only_checked_addresses_once_per_click(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            config = os.path.join(tmp, "settings.json")
+            with open(config, "w", encoding="utf-8") as f:
+                json.dump({"links": {"social": "https://example.org/runwick", "review": "market://details?id=x",
+                                     "other_game": "http://example.org/plain"}}, f)
+            script = [OPEN, f"at 3.6 click {PANEL}/Links/Social", f"at 3.8 click {PANEL}/Links/Review",
+                      f"at 4.0 click {PANEL}/Links/OtherGame"]
+            r = run(*MENU, "--platform", "android", "--set", "genngo=Japanese", "--config", config, script=script,
+                    seconds=4.5)
+        self.assertEqual([(e["page"], e.get("url"), e["launched"]) for e in r.of("url")],
+                         [("social", "https://example.org/runwick", False), ("review", "market://details?id=x", False),
+                          ("other_game", None, False)])
+        self.assertIn("links.other_game is refused", r.stderr)
 
 
 class Notification(unittest.TestCase):
