@@ -27,7 +27,8 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PG_BIN = os.environ.get("ZENTRIP_PG_BIN", "/usr/lib/postgresql/15/bin")
-DEFAULT_SCHEMAS = [os.path.join(HERE, "schema", "MainData.json")]
+DEFAULT_SCHEMAS = [os.path.join(HERE, "schema", f"{name}.json")
+                   for name in ("MainData", "Board0", "Board2", "Board3", "Board4")]
 APP_ID = "zentrip"
 DB_NAME = "zentrip"
 DB_ROLE = "zentrip"

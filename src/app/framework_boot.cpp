@@ -76,6 +76,7 @@ void FrameworkBoot::deliver_notices() {
         if (state) state->on_pause(n.state);
         prefs_listener_.on_pause(n.state);
         devices_.app_rate().AppGoesToBackground(n.state);
+        if (s_.on_pause) s_.on_pause(n.state);
         break;
       case AppNotice::Kind::Focus:
         if (state) state->on_focus(n.state);

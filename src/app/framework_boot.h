@@ -47,6 +47,7 @@ struct FrameworkServices {
   ads::AnalyticsIds analytics_ids;     // from the settings file
   BootHook ad_manager_init;            // the game ad manager's Init
   std::function<void()> show_banner;   // the game ad manager's banner
+  std::function<void(bool)> on_pause;  // the game hears the app go to the background and back
 };
 
 class FrameworkBoot {

@@ -10,17 +10,24 @@
 #include <sstream>
 
 #include "app/kill_at_write_store.h"
+#include "app/link_pages.h"
 #include "app/resource_overlay.h"
 #include "app/settings.h"
 #include "app/traced_cloud_store.h"
+#include "app/traced_notifications.h"
+#include "menus/game_consts.h"
 #include "menus/opening_screen.h"
 #include "platform/curl/curl_http.h"
+#include "platform/desktop/gdbus_notifications.h"
 #include "platform/null/fixed_network.h"
 #include "platform/parse/parse_cloud_store.h"
+#include "platform/parse/parse_ranking_board.h"
 #include "platform/posix/posix_network.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_url_opener.h"
 #include "platform/sqlite/sqlite_cloud_store.h"
 #include "platform/sqlite/sqlite_kv_store.h"
+#include "platform/sqlite/sqlite_ranking_board.h"
 
 #ifndef ZENTRIP_VERSION
 #define ZENTRIP_VERSION "0.0.0"
@@ -55,6 +62,7 @@ GameApp::GameApp(const Options& options, Log& log) : options_(options), log_(log
 GameApp::~GameApp() {
   quit();
   if (engine_) engine_->remove_update(&service_poll_);
+  board_.reset();
   cloud_.reset();
   http_.reset();
   // The game holds the framework's pause switch and trackers: it goes first.
@@ -122,6 +130,21 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   const Settings settings = load_settings(settings_path(options_.config, options_.headless), log_);
   fw.analytics_ids = {settings.analytics_app_id, settings.analytics_channel_id};
   make_cloud(settings, data_dir);
+  // The boards live where the profiles do: embedded, or on the server (none when it is not set up).
+  if (options_.cloud.value_or(settings.cloud) == CloudBackend::Embedded) {
+    SqliteBoardConfig boards;
+    boards.data_dir = data_dir;
+    boards.seed_source = resources_.get();
+    auto embedded = std::make_unique<SqliteRankingBoard>(std::move(boards), log_);
+    embedded_board_ = embedded.get();
+    board_ = std::move(embedded);
+  } else if (http_ && cloud_) {
+    ParseConfig config;
+    config.url = settings.parse_url;
+    config.app_id = settings.parse_app_id;
+    config.client_key = settings.parse_client_key;
+    board_ = std::make_unique<ParseRankingBoard>(*http_, *cloud_, log_, config);
+  }
   engine_->add_update(UpdateSlot::Services, &service_poll_);
   marks_.mark("network, settings");
   // The game ad manager lives with the game; the root reaches it only when it boots, once both exist.
@@ -130,6 +153,9 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     return true;
   };
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
+  fw.on_pause = [this](bool paused) {
+    if (game_) game_->on_app_pause(paused);
+  };
   framework_ = std::make_unique<FrameworkBoot>(fw);
   framework_->devices().ad_bridge().set_video_mode(settings.ad_video);
   marks_.mark("framework built");
@@ -151,7 +177,22 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   services.init_streaming_assets = [this] { framework_->devices().init_streaming_assets(); };
   services.ad_ids = settings.ad_ids;
   services.is_cn = framework_->devices().core().GetGameConf().IsCn;
+  // Headless runs trace a page request and launch nothing. The review page is the platform's store
+  // page unless the settings name one.
+  if (!options_.headless) url_opener_ = std::make_unique<SdlUrlOpener>();
+  std::map<std::string, std::string> pages = settings.pages;
+  if (pages.count("review") == 0) {
+    pages["review"] =
+        menus::game_consts(options_.platform, services.bundle_id, services.is_cn, settings.links).GAME_REVIEW_URL;
+  }
+  link_pages_ = std::make_unique<LinkPages>(std::move(pages), url_opener_.get(), log_, engine_->trace());
   services.cloud = cloud_.get();
+  services.board = board_.get();
+  // Headless runs only trace what would be shown: the machine's notification service stays out of it.
+  notifications_ = std::make_unique<TracedNotifications>(
+      options_.headless ? nullptr : std::make_unique<GdbusNotifications>(log_), engine_->trace());
+  services.notifications = notifications_.get();
+  services.open_page = [this](const std::string& page) { link_pages_->open(page); };
   if (options_.headless) {
     // Ids made in a headless run come from a stream of their own, so traces stay the same run to run.
     services.id_random = [this](unsigned char* out, std::size_t n) {
@@ -217,6 +258,9 @@ void GameApp::make_cloud(const Settings& settings, const std::string& data_dir) 
 void GameApp::ServicePoll::update(float, float) {
   if (app_.http_) app_.http_->poll();
   if (app_.cloud_) app_.cloud_->poll();
+  if (app_.board_) app_.board_->poll();
+  // A notification's deadline runs on the monotonic clock: a clock set back or forward never moves it.
+  if (app_.notifications_) app_.notifications_->poll(app_.engine_->clocks().unscaled_time);
 }
 
 void GameApp::quit() {
@@ -340,6 +384,11 @@ void GameApp::idle() {
   std::string error;
   if (!engine_->mount_deferred(error)) log_.error("layout: " + error);
   framework_->idle();
+  // Seeding a new board file takes milliseconds: never inside a frame.
+  if (embedded_board_ && !board_opened_) {
+    board_opened_ = true;
+    embedded_board_->open();
+  }
   // A checkpoint once the log has grown (it syncs the disk), and store writes that met a busy file.
   store_->maintain();
 }

@@ -16,18 +16,23 @@
 #include "game/game_context.h"
 #include "platform/cloud_store.h"
 #include "platform/http.h"
+#include "platform/notifications.h"
 #include "platform/null/null_backends.h"
 #include "platform/posix/durable_files_posix.h"
 #include "platform/posix/posix_files.h"
+#include "platform/ranking_board.h"
 #include "platform/sdl/sdl_start_marks.h"
+#include "platform/url_opener.h"
 
 namespace zentrip {
 class SdlAudio;
-}
+class SqliteRankingBoard;
+}  // namespace zentrip
 
 namespace zentrip::app {
 
 class KillAtWriteStore;
+class LinkPages;
 struct Settings;
 
 class GameApp {
@@ -119,6 +124,13 @@ class GameApp {
   // The store sends through the client: it goes first.
   std::unique_ptr<Http> http_;
   std::unique_ptr<CloudStore> cloud_;
+  std::unique_ptr<RankingBoard> board_;
+  std::unique_ptr<LocalNotifications> notifications_;
+  std::unique_ptr<UrlOpener> url_opener_;
+  std::unique_ptr<LinkPages> link_pages_;
+  // The embedded boards, opened (and on first use seeded) in the spare time after the first frame.
+  SqliteRankingBoard* embedded_board_ = nullptr;
+  bool board_opened_ = false;
   ServicePoll service_poll_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
   bool quit_requested_ = false;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/data_dir.h"
+#include "app/link_pages.h"
 
 namespace zentrip::app {
 
@@ -124,6 +125,18 @@ Settings load_settings(const std::string& path, const Log& log) {
     }
   }
   if (const auto ads = doc.find("ads"); ads != doc.end()) read_ads(*ads, s, log);
+  if (const auto l = doc.find("links"); l != doc.end() && l->is_object()) {
+    for (const char* page : {"review", "other_game", "social"}) {
+      const std::string url = text_member(*l, page, "links", log);
+      if (url.empty()) continue;
+      const std::string why = link_address_problem(url);
+      if (why.empty()) {
+        s.pages[page] = url;
+      } else {
+        log.warning(std::string("settings: links.") + page + " is refused (" + why + ")");
+      }
+    }
+  }
   return s;
 }
 

@@ -31,6 +31,9 @@ struct Settings {
   // "links": the store ids, the publisher's and policy pages, the share addresses; each text given
   // replaces its built-in value.
   menus::LinkSettings links;
+  // The pages the settings open ("review", "other_game", "social") from the same "links" object, each
+  // checked on reading; the review page falls back to the platform's store address.
+  std::map<std::string, std::string> pages;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

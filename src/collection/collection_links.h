@@ -20,6 +20,7 @@ namespace zentrip::state {
 class PlayerRecord;
 class RoundStarter;
 struct SoundRequests;
+struct MusicRequests;
 struct FadeRequests;
 }  // namespace zentrip::state
 
@@ -35,6 +36,7 @@ struct CollectionLinks {
   state::RoundStarter* main = nullptr;
   ads::GameAdManager* ads = nullptr;
   CoinCounter* gatya = nullptr;
+  state::MusicRequests* bgm = nullptr;  // only the screens that start music
 };
 
 // Sliding panels: in to x = 0 over 0.4 s, out to x = -40 over 0.8 s.

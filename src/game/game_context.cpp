@@ -61,8 +61,7 @@ GameContext::GameContext(const GameServices& services)
       record_(*services.store, services.engine->trace(), services.engine->log()),
       profile_(record_, services.engine->log(), services.id_random),
       settei_(services.platform, services.engine->log(), services.engine->trace(),
-              menus::game_consts(services.platform, services.bundle_id, services.is_cn, services.links),
-              services.share),
+              menus::game_consts(services.platform, services.bundle_id, services.is_cn, services.links)),
       ad_layer_(ad_layer_services(services)),
       ads_(*services.engine, ad_layer_, services.prefs, services.trackers),
       round_(links(services,
@@ -72,6 +71,13 @@ GameContext::GameContext(const GameServices& services)
       gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
       ruuretto_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       stage_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_, &kyara_, services.platform}),
+      pure_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_, &bgm_}),
+      ranking_({services.engine, &record_, &se_, &fades_, &starter_, &keisann_, services.board,
+                [this] { return settings_.is_open(); }}),
+      settings_({services.engine, &record_, &se_, &bgm_, &fades_, &starter_, &settei_, services.haptics,
+                 services.notifications, services.platform, [this] { ads_.RemoveBanner(); },
+                 [this](const std::string& page) { settei_.open(page); }, [this] { return pure_.indicator_shown(); },
+                 [this] { return pure_.counter(); }}),
       sound_(se_, *services.audio, record_, services.engine->trace()),
       music_(bgm_, *services.audio, record_, services.engine->trace()),
       reward_(*services.engine, ads_,
@@ -93,8 +99,11 @@ GameContext::GameContext(const GameServices& services)
                  return menus::RoundPost{round_.syou, round_.Score, round_.Smuzu, round_.ex};
                },
                services.links}) {
-  starter_.bind_screens_over_menu(
-      [this] { return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || stage_.is_open(); });
+  settei_.bind_opener(services.open_page);
+  starter_.bind_screens_over_menu([this] {
+    return kyara_.is_open() || gacha_.is_open() || ruuretto_.is_up() || stage_.is_open() || ranking_.is_open() ||
+           settings_.is_open();
+  });
   net_.bind({services.engine, &starter_, &record_, &se_, &bgm_, &keisann_, &ads_, &kyara_, services.cloud, &stage_});
   profile_.bind(services.cloud);
 }
@@ -140,12 +149,18 @@ bool GameContext::load_game_screen(std::string& error) {
     if (path == "Language" || path == "Name") genngo_.bind();
     if (path == "Name") name_.bind();
     if (path == "Share") social_.bind();
+    if (path == "Pure") pure_.bind();
+    if (path == "Ranking") ranking_.bind();
+    if (path == "Settings") settings_.bind();
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
   if (const Handle stage = e.scene().find("Stage"); !stage.is_null()) bind_stage(stage);
   if (!e.scene().find("Language").is_null()) genngo_.bind();
   if (!e.scene().find("Name").is_null()) name_.bind();
   if (!e.scene().find("Share").is_null()) social_.bind();
+  if (!e.scene().find("Pure").is_null()) pure_.bind();
+  if (!e.scene().find("Ranking").is_null()) ranking_.bind();
+  if (!e.scene().find("Settings").is_null()) settings_.bind();
   round_.register_operations();
   gatya_.register_operations();
   kyara_.register_operations();
@@ -155,19 +170,23 @@ bool GameContext::load_game_screen(std::string& error) {
   ads_.register_operations();
   e.ops().add("GoogleAds", "RequestBanner", [this] { google_ads_.RequestBanner(); });
   e.ops().add("GoogleAds", "DestroyBanner", [this] { google_ads_.DestroyBanner(); });
+  pure_.register_operations();
+  ranking_.register_operations();
+  settings_.register_operations();
   net_.bind_objects();
   net_.register_operations();
   // Developer actions: no button sends them; the runner's scripts may.
   e.ops().add("net", "save", [this] { profile_.save(); });
   e.ops().add("net", "syokika", [this] { profile_.syokika(); });
-  // The idle-coin screen's video payout, until that screen is built: the call is dispatched and traced.
-  e.ops().add("pure", "CMgo", [] {});
+  e.ops().add("settei", "tuutitesu2", [this] { pure_.set_counter(434646465, 5311651); });
+  e.ops().add("settei", "test", [this] { record_.set_int("rank", 24); });
   reward_.register_operations();
   genngo_.register_operations();
   name_.register_operations();
   social_.register_operations();
   e.add_update(UpdateSlot::Round, &round_);
   e.add_update(UpdateSlot::Components, &stage_);
+  e.add_update(UpdateSlot::Components, &pure_);
   e.add_update(UpdateSlot::Players, &sound_);
   e.add_update(UpdateSlot::Players, &music_);
   e.add_update(UpdateSlot::Components, &ads_);
@@ -190,6 +209,18 @@ void GameContext::bind_stage(Handle root) {
   stage_.bind();
 }
 
-void GameContext::start(SizeI screen) { round_.screen_start(screen); }
+void GameContext::start(SizeI screen) {
+  round_.screen_start(screen);
+  pure_.Start();
+  settings_.Start();
+}
+
+void GameContext::on_app_pause(bool paused) {
+  // The notification speaks the language the player chose.
+  settings_.tuuti1 = genngo_.tuuti1();
+  settings_.tuuti2 = genngo_.tuuti2();
+  settings_.on_pause(paused);
+  if (!paused) pure_.timeyomi();
+}
 
 }  // namespace zentrip

@@ -14,10 +14,13 @@
 #include "collection/character_screen.h"
 #include "collection/coin_counter.h"
 #include "collection/gacha_screen.h"
+#include "collection/idle_present.h"
 #include "collection/roulette.h"
 #include "game/round_starter_binding.h"
 #include "menus/genngo.h"
 #include "menus/name_entry.h"
+#include "menus/ranking_screen.h"
+#include "menus/settings_screen.h"
 #include "menus/social_share.h"
 #include "menus/store_links.h"
 #include "online/cloud_save.h"
@@ -63,6 +66,12 @@ struct GameServices {
   ads::AdEventRecorder* trackers = nullptr;
   // The cloud object store the versus search and the profile use (none: searches time out).
   CloudStore* cloud = nullptr;
+  // The online ranking boards (none: every board reads as not available).
+  RankingBoard* board = nullptr;
+  // Local notifications (none: nothing is scheduled).
+  LocalNotifications* notifications = nullptr;
+  // Opens a page named in the settings file (none: the request is only traced).
+  std::function<void(const std::string&)> open_page;
   // Random bytes for new cloud ids.
   online::RandomBytes id_random;
   // The share sheet and the addresses the game opens (none: sharing is logged and does nothing).
@@ -85,6 +94,8 @@ class GameContext {
   bool load_game_screen(std::string& error);
   // The game screen's start: the round measures the screen and prepares the first round.
   void start(SizeI screen);
+  // The app went to the background (true) or came back (false).
+  void on_app_pause(bool paused);
 
   state::PlayerRecord& record() { return record_; }
   const state::Words& words() const { return words_; }
@@ -102,6 +113,7 @@ class GameContext {
   menus::Genngo& genngo() { return genngo_; }
   menus::InputManager& name_entry() { return name_; }
   menus::SocialC& social() { return social_; }
+  collection::IdlePresent& pure() { return pure_; }
 
  private:
   // The collection screens find their objects once their panels exist.
@@ -129,6 +141,9 @@ class GameContext {
   collection::GachaScreen gacha_;
   collection::Roulette ruuretto_;
   stage::StageScreen stage_;
+  collection::IdlePresent pure_;
+  menus::RankingScreen ranking_;
+  menus::SettingsScreen settings_;
   round::SoundPlayer sound_;
   round::MusicPlayer music_;
   ads::GoogleAdsRe reward_;

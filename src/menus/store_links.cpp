@@ -1,19 +1,21 @@
 // Store links.
 #include "menus/store_links.h"
 
-#include "platform/share_sheet.h"
-
 namespace zentrip::menus {
 
 void StoreLinks::rebew() {
   if (platform_ != PlatformKind::Android && platform_ != PlatformKind::Ios) return;
   log_.info("[settei] open the store's review page");
-  open(consts_.GAME_REVIEW_URL);
+  open("review");
 }
 
-void StoreLinks::open(const std::string& url) {
-  trace_.emit(TraceEvent("url").add("url", url));
-  if (opener_ != nullptr) opener_->open_url(url);
+void StoreLinks::open(const std::string& page) const {
+  // Without an opener (a test's context) the request is still traced.
+  if (open_page_) {
+    open_page_(page);
+  } else {
+    trace_.emit(TraceEvent("url").add("page", page));
+  }
 }
 
 }  // namespace zentrip::menus

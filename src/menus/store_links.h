@@ -1,7 +1,9 @@
 // The store and policy links the settings screen opens; the round's review question uses the review
-// page. The addresses are the game's constants for the platform.
+// page. The addresses are the game's constants for the platform; pages open by name through the app's
+// opener, which checks and traces them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/log.h"
@@ -10,20 +12,17 @@
 #include "platform/platform_kind.h"
 #include "state/screen_links.h"
 
-namespace zentrip {
-class ShareSheet;
-}
-
 namespace zentrip::menus {
 
 class StoreLinks : public state::ReviewPage {
  public:
-  StoreLinks(PlatformKind platform, const Log& log, Trace& trace, GameConsts consts, ShareSheet* opener)
-      : platform_(platform), log_(log), trace_(trace), consts_(std::move(consts)), opener_(opener) {}
+  StoreLinks(PlatformKind platform, const Log& log, Trace& trace, GameConsts consts)
+      : platform_(platform), log_(log), trace_(trace), consts_(std::move(consts)) {}
   // The store's review page: Android and iOS have one; other platforms do nothing.
   void rebew() override;
-  // Opens `url` (traced first); what the settings' link buttons call.
-  void open(const std::string& url);
+  // Opens a page by its name in the settings file ("review", "other_game", "social").
+  void bind_opener(std::function<void(const std::string&)> open_page) { open_page_ = std::move(open_page); }
+  void open(const std::string& page) const;
   const GameConsts& consts() const { return consts_; }
 
  private:
@@ -31,7 +30,7 @@ class StoreLinks : public state::ReviewPage {
   const Log& log_;
   Trace& trace_;
   GameConsts consts_;
-  ShareSheet* opener_;
+  std::function<void(const std::string&)> open_page_;
 };
 
 }  // namespace zentrip::menus

@@ -13,6 +13,7 @@ inline constexpr int kModeStage = 999;
 // Numbers other screens park in main.mode while open.
 inline constexpr int kModeRanking = 123;
 inline constexpr int kModeNewCharacter = 456;
+inline constexpr int kModeIdleCoins = 1515;
 inline constexpr int kModeCharacters = 1619;
 
 // main.sutato

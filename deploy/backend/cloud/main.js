@@ -114,3 +114,5 @@ Parse.Cloud.beforeSave('MainData', request => {
 Parse.Cloud.beforeDelete('MainData', request => {
   if (!request.master) refuse('profile records cannot be deleted');
 });
+// The ranking boards' rules live in their own file.
+require('./boards.js');

@@ -1,4 +1,4 @@
-// The profile class "MainData" with its ten fields.
+// The profile class "MainData" with its ten fields, and the ranking boards' classes.
 #include "platform/parse/parse_schema.h"
 
 #include <array>
@@ -15,7 +15,13 @@ constexpr std::array kMainDataFields{
     ParseField{"draw", ParseFieldType::Integer}, ParseField{"jiki", ParseFieldType::String},
 };
 
-constexpr std::array kClasses{ParseClass{"MainData", kMainDataFields}};
+// A ranking board's row: the player's name and best value.
+constexpr std::array kBoardFields{ParseField{"name", ParseFieldType::String},
+                                  ParseField{"value", ParseFieldType::Integer}};
+
+constexpr std::array kClasses{ParseClass{"MainData", kMainDataFields}, ParseClass{"Board0", kBoardFields},
+                              ParseClass{"Board2", kBoardFields}, ParseClass{"Board3", kBoardFields},
+                              ParseClass{"Board4", kBoardFields}};
 
 // Longer ids are not Parse's and would only bloat a path.
 constexpr std::size_t kMaxObjectIdLength = 64;
