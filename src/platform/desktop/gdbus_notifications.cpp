@@ -11,11 +11,18 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr int kCallTimeoutMs = 5000;
 }  // namespace
 
-GdbusNotifications::GdbusNotifications(const Log& log) : log_(log), cancel_(g_cancellable_new()) {
+GdbusNotifications::GdbusNotifications(const Log& log) : log_(log) {}
+
+void GdbusNotifications::connect() {
+  // The bus (GIO's types, its worker thread, its modules) is started by the first notification, not
+  // at launch: most sessions never schedule one, and the start costs milliseconds and megabytes.
+  if (cancel_ != nullptr) return;
+  cancel_ = g_cancellable_new();
   g_bus_get(G_BUS_TYPE_SESSION, cancel_, &GdbusNotifications::on_bus, this);
 }
 
 GdbusNotifications::~GdbusNotifications() {
+  if (cancel_ == nullptr) return;
   // Answers still on their way see the cancellation and never touch this object.
   g_cancellable_cancel(cancel_);
   while (g_main_context_iteration(nullptr, FALSE)) {
@@ -48,6 +55,7 @@ void GdbusNotifications::unavailable(const std::string& why) {
 }
 
 void GdbusNotifications::schedule(const Notification& n) {
+  connect();
   pending_ = n;
   due_ = now_ + n.delay_s;
 }
@@ -112,6 +120,7 @@ void GdbusNotifications::on_notified(GObject* source, GAsyncResult* result, gpoi
 
 void GdbusNotifications::poll(double now_s) {
   now_ = now_s;
+  if (cancel_ == nullptr) return;
   g_main_context_iteration(nullptr, FALSE);
   // A notification due before the bus connected waits for it.
   if (pending_ && now_ >= due_ && (bus_ || bus_failed_)) {

@@ -26,6 +26,7 @@ class GdbusNotifications final : public LocalNotifications {
   void poll(double now_s) override;
 
  private:
+  void connect();
   static void on_bus(GObject*, GAsyncResult* result, gpointer self);
   static void on_notified(GObject* source, GAsyncResult* result, gpointer self);
   void show(const Notification& n);
