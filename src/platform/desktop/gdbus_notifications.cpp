@@ -16,15 +16,21 @@ GdbusNotifications::GdbusNotifications(const Log& log) : log_(log) {}
 void GdbusNotifications::connect() {
   // The bus (GIO's types, its worker thread, its modules) is started by the first notification, not
   // at launch: most sessions never schedule one, and the start costs milliseconds and megabytes.
-  if (cancel_ != nullptr) return;
-  cancel_ = g_cancellable_new();
-  g_bus_get(G_BUS_TYPE_SESSION, cancel_, &GdbusNotifications::on_bus, this);
+  if (cancel_ != nullptr || bus_failed_) return;
+  std::string why;
+  if (!gio_.open(kGioSoname, why)) {
+    log_.warning("[Notify] cannot load GIO (" + why + ")");
+    bus_failed_ = true;
+    return;
+  }
+  cancel_ = gio_.cancellable_new();
+  gio_.bus_get(G_BUS_TYPE_SESSION, cancel_, &GdbusNotifications::on_bus, this);
 }
 
 GdbusNotifications::~GdbusNotifications() {
   if (cancel_ == nullptr) return;
   // Answers still on their way see the cancellation and never touch this object.
-  g_cancellable_cancel(cancel_);
+  gio_.cancellable_cancel(cancel_);
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
   g_object_unref(cancel_);
@@ -33,12 +39,12 @@ GdbusNotifications::~GdbusNotifications() {
 
 void GdbusNotifications::on_bus(GObject*, GAsyncResult* result, gpointer self) {
   GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_finish(result, &error);
-  if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+  auto* me = static_cast<GdbusNotifications*>(self);
+  GDBusConnection* bus = me->gio_.bus_get_finish(result, &error);
+  if (error && g_error_matches(error, me->gio_.io_error_quark(), G_IO_ERROR_CANCELLED)) {
     g_error_free(error);
     return;
   }
-  auto* me = static_cast<GdbusNotifications*>(self);
   if (!bus) {
     // Said once a notification is due: a session that never gets one never hears of it.
     me->bus_failed_ = true;
@@ -71,8 +77,8 @@ void GdbusNotifications::close_shown() {
     return;
   }
   if (shown_ == 0 || !bus_) return;
-  g_dbus_connection_call(bus_, kService, kPath, kService, "CloseNotification", g_variant_new("(u)", shown_), nullptr,
-                         G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancel_, nullptr, nullptr);
+  gio_.connection_call(bus_, kService, kPath, kService, "CloseNotification", g_variant_new("(u)", shown_), nullptr,
+                       G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancel_, nullptr, nullptr);
   shown_ = 0;
 }
 
@@ -88,21 +94,22 @@ void GdbusNotifications::show(const Notification& n) {
   g_variant_builder_add(&hints, "{sv}", "urgency", g_variant_new_byte(2));
   // A missing service answers at once instead of being started for us.
   awaiting_id_ = true;
-  g_dbus_connection_call(bus_, kService, kPath, kService, "Notify",
-                         g_variant_new("(susssasa{sv}i)", app_name_.c_str(), shown_, "", n.title.c_str(),
-                                       n.text.c_str(), &actions, &hints, -1),
-                         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancel_,
-                         &GdbusNotifications::on_notified, this);
+  gio_.connection_call(bus_, kService, kPath, kService, "Notify",
+                       g_variant_new("(susssasa{sv}i)", app_name_.c_str(), shown_, "", n.title.c_str(), n.text.c_str(),
+                                     &actions, &hints, -1),
+                       G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancel_,
+                       &GdbusNotifications::on_notified, this);
 }
 
 void GdbusNotifications::on_notified(GObject* source, GAsyncResult* result, gpointer self) {
   GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-  if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+  auto* me = static_cast<GdbusNotifications*>(self);
+  // A plain cast: GIO's checked one would name a GIO symbol of its own.
+  GVariant* reply = me->gio_.connection_call_finish(reinterpret_cast<GDBusConnection*>(source), result, &error);
+  if (error && g_error_matches(error, me->gio_.io_error_quark(), G_IO_ERROR_CANCELLED)) {
     g_error_free(error);
     return;
   }
-  auto* me = static_cast<GdbusNotifications*>(self);
   me->awaiting_id_ = false;
   if (!reply) {
     me->unavailable(error ? error->message : "no reply");

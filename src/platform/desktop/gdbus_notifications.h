@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "platform/desktop/gio_library.h"
 #include "platform/notifications.h"
 
 namespace zentrip {
@@ -34,6 +35,7 @@ class GdbusNotifications final : public LocalNotifications {
   void unavailable(const std::string& why);
 
   const Log& log_;
+  GioLibrary gio_;
   GCancellable* cancel_ = nullptr;
   GDBusConnection* bus_ = nullptr;
   bool bus_failed_ = false;
