@@ -88,6 +88,10 @@ DecodedReply decode_reply(std::string_view body) {
     r.problem = DecodedReply::Problem::NotJson;
     r.offset = e.byte;
     r.object = nlohmann::json();
+  } catch (const nlohmann::json::exception&) {
+    // A number past a double's range ("1e999"): not a reply we can read, whatever its place.
+    r.problem = DecodedReply::Problem::NotJson;
+    r.object = nlohmann::json();
   }
   if (!bytes->empty()) explicit_bzero(bytes->data(), bytes->size());
   if (r.problem == DecodedReply::Problem::None && !r.object.is_object()) {

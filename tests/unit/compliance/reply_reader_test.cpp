@@ -128,6 +128,7 @@ TEST(ComplianceReplyReader, DecodingProblemsCarryKindAndOffset) {
       {b64("[1,2,3]"), P::NotObject, 0},
       {b64("\"text\""), P::NotObject, 0},
       {b64("{} {}"), P::NotJson, 4},
+      {b64(R"({"age":1e999})"), P::NotJson, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
