@@ -17,9 +17,13 @@
 #include "platform/curl/curl_http.h"
 
 namespace zentrip::aak {
+
+// The server's folder, from --dir; the flow tests read it too.
+std::string g_compliance_dir;
+
 namespace {
 
-std::string g_dir;
+const std::string& g_dir = g_compliance_dir;
 
 nlohmann::json read_json(const std::string& path) {
   std::ifstream in(path);
@@ -203,9 +207,9 @@ TEST_F(ComplianceClient, SlowWrongOrPlainServersFail) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--dir") zentrip::aak::g_dir = argv[i + 1];
+    if (std::string(argv[i]) == "--dir") zentrip::aak::g_compliance_dir = argv[i + 1];
   }
-  if (zentrip::aak::g_dir.empty()) {
+  if (zentrip::aak::g_compliance_dir.empty()) {
     std::fprintf(stderr, "usage: compliance_client_test --dir DIR\n");
     return 2;
   }
