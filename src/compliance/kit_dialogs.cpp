@@ -36,6 +36,12 @@ const char* dialog_type_name(e_DialogType t) {
   return "?";
 }
 
+std::string count_down_label(int seconds) {
+  if (seconds <= 0) return {};
+  return "距防沉迷下线还剩:" +
+         (seconds <= 120 ? std::to_string(seconds) + "秒" : std::to_string(seconds / 60) + "分钟");
+}
+
 int32_t effective_account_type(int32_t accountType, int32_t age) {
   return accountType == 0 ? UserService::getUserTypeByAge(age) : accountType;
 }
@@ -124,7 +130,7 @@ void KitDialogs::dismissLimit(bool withAnimation) {
 void KitDialogs::forceClose() { dismissLimit(false); }
 
 void KitDialogs::limitConfirm() {
-  if (!limit_) return;
+  if (!limit_ || !limit_->confirm_shown) return;
   const LimitDialogLayout shown = *limit_;
   if (shown.type == e_DialogType::REAL_NAME_REGISTER) {
     const OnLimitDialogListener listener = limit_state_.listener;
@@ -157,7 +163,7 @@ void KitDialogs::limitConfirm() {
 }
 
 void KitDialogs::limitQuit() {
-  if (!limit_) return;
+  if (!limit_ || !limit_->quit_shown) return;
   if (limit_state_.forceQuitOnDismiss) {
     core_.handleExit();
     return;

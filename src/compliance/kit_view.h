@@ -49,6 +49,15 @@ class KitView {
   virtual void showAlert(const std::string& title, const std::string& message, const std::string& confirm_label,
                          bool cancel_shown) = 0;
   virtual void dismissAlert() = 0;
+  // The pop tip: title + " : " + text (an empty text hides it); its fade-in, wait and fade-out.
+  virtual void updatePopupTip(const std::string& title, const std::string& text) = 0;
+  virtual void popupTipAnimate() = 0;
+  virtual void dismissCountTimePop() = 0;
+  // The count-down label: count_down_label(seconds), hidden at 0 or less.
+  virtual void updateCountDownTips(int seconds) = 0;
 };
+
+// "距防沉迷下线还剩:" and the seconds up to 120, else the whole minutes; empty at 0 or less.
+std::string count_down_label(int seconds);
 
 }  // namespace zentrip::aak

@@ -52,6 +52,10 @@ struct RecordingView final : KitView {
   void dismissRealNameForm(bool) override { form = false; }
   void showAlert(const std::string&, const std::string&, const std::string&, bool) override {}
   void dismissAlert() override {}
+  void updatePopupTip(const std::string&, const std::string&) override {}
+  void popupTipAnimate() override {}
+  void dismissCountTimePop() override {}
+  void updateCountDownTips(int) override {}
 };
 
 struct RecordingCounter final : PlayCounter {
