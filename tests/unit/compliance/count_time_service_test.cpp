@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compliance/aak_lifecycle.h"
 #include "compliance/anti_addiction_core.h"
 #include "compliance/scrambler.h"
 #include "platform/null/memory_durable_files.h"
@@ -180,6 +181,25 @@ TEST_F(PlayCounterTest, TipTextsAndLabels) {
   EXPECT_EQ(count_down_label(121), "距防沉迷下线还剩:2分钟");
   EXPECT_EQ(count_down_label(120), "距防沉迷下线还剩:120秒");
   EXPECT_EQ(count_down_label(0), "");
+}
+
+// Pause and focus reach the counter only through a focus change while the pause flag is set.
+TEST_F(PlayCounterTest, TheLifecyclePausesOnlyOnFocusChangesWhilePaused) {
+  AntiAddictionKit kit(
+      KitServices{service, store, config, view, counter, log, [this] { return wall_ms; }, [] { return true; }});
+  kit.init("b", {nullptr, nullptr});
+  AAKLifecycle lifecycle(kit, log);
+  counter.start(k2030);
+  lifecycle.OnApplicationFocus(false);
+  lifecycle.OnApplicationPause(true);
+  EXPECT_EQ(counter.status(), e_TimerStatus::Start) << "a pause report alone pauses nothing";
+  lifecycle.OnApplicationFocus(false);
+  EXPECT_EQ(counter.status(), e_TimerStatus::Paused);
+  lifecycle.OnApplicationFocus(true);
+  EXPECT_EQ(counter.status(), e_TimerStatus::Start);
+  lifecycle.OnApplicationPause(false);
+  lifecycle.OnApplicationFocus(false);
+  EXPECT_EQ(counter.status(), e_TimerStatus::Start);
 }
 
 TEST(KitTimer, UpdatesEveryIntervalAndCompletes) {
