@@ -43,6 +43,8 @@ void AntiAddictionCore::login(SrvLoginListener listener) {
     return firstRegister(std::move(listener));
   }
   s_.view.ensureCanvas();
+  // A stored adult record is trusted without the server: the store is only scrambled, so whoever can
+  // edit the file can claim an adult here. The rules accept that for a device's own player.
   if (record->accountType > 3) {
     s_.view.showProgressLayer(false);
     resetUserInfo(record->token, 4, record->age);
