@@ -62,7 +62,7 @@ VorlixRecHooks FrameworkBoot::bind_hooks() {
   hooks.exec_application_quit = [this] { devices_.core().ExecApplicationQuit(); };
   hooks.game_ad_manager_init = s_.ad_manager_init;
   hooks.show_banner = s_.show_banner;
-  // The compliance kit is bound here once it is built; until then `fcm` takes the null seam.
+  hooks.start_compliance = s_.start_compliance;
   return hooks;
 }
 
@@ -75,11 +75,13 @@ void FrameworkBoot::deliver_notices() {
       case AppNotice::Kind::Pause:
         if (state) state->on_pause(n.state);
         prefs_listener_.on_pause(n.state);
+        if (s_.compliance_pause) s_.compliance_pause(n.state);
         devices_.app_rate().AppGoesToBackground(n.state);
         break;
       case AppNotice::Kind::Focus:
         if (state) state->on_focus(n.state);
         prefs_listener_.on_focus(n.state);
+        if (s_.compliance_focus) s_.compliance_focus(n.state);
         break;
       case AppNotice::Kind::Quit:
         prefs_listener_.on_quit();

@@ -47,6 +47,10 @@ struct FrameworkServices {
   ads::AnalyticsIds analytics_ids;     // from the settings file
   BootHook ad_manager_init;            // the game ad manager's Init
   std::function<void()> show_banner;   // the game ad manager's banner
+  // The compliance kit: started by `fcm` with EnableFcm set; told of the app's pause and focus.
+  std::function<void(VorlixRec&)> start_compliance;
+  std::function<void(bool)> compliance_pause;
+  std::function<void(bool)> compliance_focus;
 };
 
 class FrameworkBoot {

@@ -120,6 +120,25 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
     return true;
   };
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
+  const ComplianceSettings kit_settings{settings.compliance_url, settings.compliance_ca_file,
+                                        settings.compliance_scrambler_key, settings.compliance_region};
+  fw.start_compliance = [this, kit_settings, data_dir](VorlixRec& root) {
+    if (!compliance_) {
+      if (!http_) http_ = std::make_unique<CurlHttp>(log_);
+      // Headless runs never read the machine's locale: their region is the settings file's alone.
+      const char* lang = options_.headless ? nullptr : std::getenv("LANG");
+      compliance_ =
+          std::make_unique<ComplianceBoot>(*engine_, log_, *http_, durable_files_, framework_->devices().bridge(),
+                                           data_dir, kit_settings, lang ? lang : "");
+    }
+    compliance_->start([&root] { root.OnComplianceQuit(); }, [&root] { root.OnComplianceLoginSuccess(); });
+  };
+  fw.compliance_pause = [this](bool paused) {
+    if (compliance_) compliance_->on_pause(paused);
+  };
+  fw.compliance_focus = [this](bool focused) {
+    if (compliance_) compliance_->on_focus(focused);
+  };
   framework_ = std::make_unique<FrameworkBoot>(fw);
   marks_.mark("framework built");
   GameServices services;

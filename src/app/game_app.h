@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/compliance_boot.h"
 #include "app/framework_boot.h"
 #include "app/options.h"
 #include "engine/engine.h"
@@ -113,6 +114,8 @@ class GameApp {
   std::unique_ptr<CloudStore> cloud_;
   ServicePoll service_poll_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
+  // Made when `fcm` first starts the kit; it goes before the framework whose bridge it uses.
+  std::unique_ptr<ComplianceBoot> compliance_;
   bool quit_requested_ = false;
   bool quit_done_ = false;
   StartMarks marks_;
