@@ -48,7 +48,11 @@ class ComplianceBoot {
   void start(std::function<void()> on_quit, std::function<void()> on_login);
   // The app's pause and focus reports.
   void on_pause(bool paused) { lifecycle_.OnApplicationPause(paused); }
-  void on_focus(bool focused) { lifecycle_.OnApplicationFocus(focused); }
+  // The store's quit listener writes the kit store at every focus change, gained or lost.
+  void on_focus(bool focused) {
+    store_.Save();
+    lifecycle_.OnApplicationFocus(focused);
+  }
   // VorlixRec.DeleteAllRealName: a maintenance command.
   void DeleteAllRealName() { kit_.DeleteData(); }
   aak::AntiAddictionKit& kit() { return kit_; }

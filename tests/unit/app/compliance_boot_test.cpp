@@ -56,6 +56,10 @@ TEST(ComplianceBoot, AChinesePlayerWithoutRecordMustRegister) {
     EXPECT_TRUE(b.f.engine.ops().dispatch("AAKRoot.limitQuit"));
     EXPECT_EQ(b.quits, 1);
     EXPECT_EQ(b.http.sent, 0);
+    const int writes = b.files.completed_writes();
+    boot->on_focus(false);
+    boot->on_focus(true);
+    EXPECT_EQ(b.files.completed_writes(), writes + 2) << "the store is written at each focus change";
   }
 }
 
