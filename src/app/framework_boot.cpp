@@ -34,6 +34,7 @@ DeviceSetup FrameworkBoot::device_setup() {
   d.files = s_.files;
   d.resources = s_.resources;
   d.package_path = s_.package_path;
+  d.asset_override = s_.asset_override;
   d.data_dir = s_.data_dir;
   d.platform = s_.platform;
   d.language = s_.language;

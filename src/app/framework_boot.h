@@ -37,7 +37,8 @@ struct FrameworkServices {
   FileSystem* files = nullptr;  // reads the package's assets
   ResourceSource* resources = nullptr;
   std::string package_path;
-  std::string data_dir;  // the preferences file lives here (the private files directory)
+  std::string asset_override;  // test fixture: DIR/assets/NAME in place of the package's entry
+  std::string data_dir;        // the preferences file lives here (the private files directory)
   PlatformKind platform = PlatformKind::Desktop;
   std::string language;  // the device language, as the engine names it
   std::string app_version;

@@ -54,6 +54,8 @@ GameApp::~GameApp() {
   if (engine_) engine_->remove_update(&service_poll_);
   cloud_.reset();
   http_.reset();
+  // The kit's canvas and timers are engine behaviours, and it hosts a class on the framework's bridge.
+  compliance_.reset();
   // The game holds the framework's pause switch and trackers: it goes first.
   game_.reset();
   framework_.reset();
@@ -102,6 +104,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.files = &files_;
   fw.resources = resources_.get();
   fw.package_path = package_path;
+  fw.asset_override = options_.asset_override;
   fw.data_dir = data_dir;
   fw.platform = options_.platform;
   fw.language = system_language();
