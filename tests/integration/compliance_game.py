@@ -24,7 +24,7 @@ def control(path, body):
         return json.loads(r.read())
 
 
-def game(tmp, players=None, url=None):
+def game(tmp, players=None, url=None, script=()):
     """One headless run paced in real time, in the kit's region; its trace events."""
     with open(os.path.join(ARGS.dir, "settings.json")) as f:
         settings = json.load(f)
@@ -47,13 +47,25 @@ def game(tmp, players=None, url=None):
             json.dump(players, f)
         subprocess.run([ARGS.aak, "write", spec, fixture], check=True, timeout=30)
     trace = os.path.join(tmp, "trace.jsonl")
+    plan = os.path.join(tmp, "script.txt")
+    with open(plan, "w", encoding="utf-8") as f:
+        f.write("\n".join(script) + "\n")
     cmd = [ARGS.bin, "--headless", "--realtime", "--package", ARGS.pak, "--config", config,
            "--asset-override", os.path.dirname(override), "--fixture", fixture, "--data-dir",
-           os.path.join(tmp, "data"), "--seconds", "8", "--trace", trace]
+           os.path.join(tmp, "data"), "--seconds", "12" if script else "8", "--trace", trace, "--script", plan,
+           "--record", os.path.join(tmp, "run.replay")]
     p = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
     assert p.returncode == 0, p.stderr
     with open(trace, encoding="utf-8") as f:
         return [json.loads(line) for line in f if line.strip()]
+
+
+def files_under(root):
+    for base, _, names in os.walk(root):
+        for n in names:
+            path = os.path.join(base, n)
+            with open(path, "rb") as f:
+                yield path, f.read()
 
 
 def of(events, kind):
@@ -90,6 +102,35 @@ class ComplianceGame(unittest.TestCase):
                          [("login", 200, "ok")])
         shown = [(d.get("type"), d.get("restrictType")) for d in of(events, "dialog") if d["state"] == "shown"]
         self.assertEqual(shown, [("TIME_LIMIT", 2)])
+
+    def test_a_registration_by_keys_and_clicks_leaves_no_name_id_or_token(self):
+        control("/scenario", {"name": "register-adult"})
+        form = "@AAKCanvas/m_LayerDialogView/RealNameDialog"
+        name, number = "任意名字", "440304200001010017"
+        script = [
+            "at 6.5 click @AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm",
+            f"at 7 type {form}/et_name {name}",
+            f"at 7.5 click {form}/et_identify",
+            f"at 8 type {form}/et_identify {number}",
+            f"at 8.5 click {form}/bt_sumbit",
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            events = game(tmp, script=script)
+            model = subprocess.run([ARGS.aak, "read", os.path.join(tmp, "data")], capture_output=True, text=True,
+                                   check=True, timeout=30).stdout
+            token = next(e["Value"] for e in json.loads(model)["StringData"] if e["Key"] == "aak.userToken")
+            self.assertEqual(len(token), 32)
+            left = list(files_under(tmp)) + list(files_under(os.path.join(ARGS.dir, "log")))
+            for path, data in left:
+                if path.endswith(("players.json", "script.txt")):
+                    continue  # the test's own inputs
+                for secret in (name, number, token):
+                    self.assertNotIn(secret.encode(), data, f"{secret!r} in {path}")
+        toasts = [e["text"] for e in of(events, "toast")]
+        self.assertEqual(toasts, ["实名认证成功，当前帐号为成年人用户"])
+        logins = [e for e in of(events, "kit") if e["step"] == "login"]
+        self.assertEqual([(e["result"], e["accountType"]) for e in logins], [("ok", 4)])
+        self.assertEqual([e["state"] for e in of(events, "http")], ["register"])
 
     def test_a_dead_server_ends_in_the_retry_dialog(self):
         events = self.run_game({"current": MINOR, "users": [{"token": MINOR, "accountType": 3, "age": 17}]},
