@@ -36,10 +36,12 @@ ComplianceBoot::ComplianceBoot(Engine& engine, const Log& log, Http& http, Durab
   canvas_.bind(kit_.core().dialogs());
   engine_.add_update(UpdateSlot::KitTimers, &pump_);
   engine_.add_update(UpdateSlot::KitTimers, &canvas_);
+  engine_.add_update(UpdateSlot::Services, &canvas_.input_gate());
   if (settings.url.empty()) log_.warning("[AntiAddictionKit] no compliance.url in the settings file: logins will fail");
 }
 
 ComplianceBoot::~ComplianceBoot() {
+  engine_.remove_update(&canvas_.input_gate());
   engine_.remove_update(&canvas_);
   engine_.remove_update(&pump_);
 }

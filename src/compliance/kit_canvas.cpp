@@ -213,6 +213,22 @@ void KitCanvas::updateCountDownTips(int seconds) {
   engine_.trace().emit(TraceEvent("countdown").add("seconds", seconds));
 }
 
+bool KitCanvas::modal_up() const {
+  for (const std::string& path : {kLimit, kForm, kAlert, std::string("m_ProgressWaitLayer")}) {
+    const SceneObject* o = engine_.scene().get(find(path));
+    if (o && o->active) return true;
+  }
+  return false;
+}
+
+void KitCanvas::InputGate::update(float, float) {
+  if (!canvas_.modal_up()) return;
+  InputSnapshot& in = canvas_.engine_.input();
+  canvas_.erase_pending_ = in.went_down(Key::Delete);
+  in.release_all();
+  for (std::size_t i = 0; i < kKeyCount; ++i) in.consume(static_cast<Key>(i));
+}
+
 void KitCanvas::update(float, float unscaled_dt) {
   if (toast_left_ > 0.0f) {
     toast_left_ -= unscaled_dt;
@@ -223,7 +239,8 @@ void KitCanvas::update(float, float unscaled_dt) {
   if (!form || !form->active) return;
   std::string& text = field_ == 1 ? name_ : identify_;
   const std::string& typed = engine_.input().text_typed();
-  const bool erase = engine_.input().went_down(Key::Delete);
+  const bool erase = erase_pending_ || engine_.input().went_down(Key::Delete);
+  erase_pending_ = false;
   if (typed.empty() && !erase) return;
   if (erase) drop_last_code_point(text);
   // Typed text arrives as UTF-8; anything else is dropped rather than stored half.

@@ -54,6 +54,11 @@ class KitCanvas final : public KitView, public Behaviour {
   // The field that takes typed text: 1 the name, 2 the ID number, 0 none.
   void focusField(int which);
   bool canvas_exists() const;
+  // A limit dialog, the form, an alert or the progress layer is up: the keys belong to the canvas.
+  bool modal_up() const;
+  // Runs after the buttons took their keys and before the round: while the canvas is modal, no key
+  // reaches the game (the canvas's buttons have had theirs through the engine's focus).
+  Behaviour& input_gate() { return gate_; }
 
  private:
   Handle find(const std::string& path) const;
@@ -64,11 +69,22 @@ class KitCanvas final : public KitView, public Behaviour {
   void wipe_fields();
   void update_shadow();
 
+  class InputGate final : public Behaviour {
+   public:
+    explicit InputGate(KitCanvas& canvas) : canvas_(canvas) {}
+    void update(float, float) override;
+
+   private:
+    KitCanvas& canvas_;
+  };
+
   Engine& engine_;
+  InputGate gate_{*this};
   KitDialogs* dialogs_ = nullptr;
   std::string name_;
   std::string identify_;
   int field_ = 0;
+  bool erase_pending_ = false;  // Delete went down this frame, seen by the gate before it took the keys
   float toast_left_ = 0.0f;
 };
 

@@ -42,6 +42,7 @@ class KitCanvasTest : public ::testing::Test {
     text << in.rdbuf();
     f.resources.files["layout/aak"] = text.str();
     canvas.bind(core.dialogs());
+    f.engine.add_update(UpdateSlot::Services, &canvas.input_gate());
     f.engine.add_update(UpdateSlot::KitTimers, &canvas);
     core.init({nullptr, [this] { ++quits; }});
   }
@@ -123,6 +124,35 @@ TEST_F(KitCanvasTest, TheRegisterDialogAndTheFormFromButtonToRequest) {
   EXPECT_TRUE(active(limit)) << "back returns to the register dialog";
   click("AAKRoot.limitQuit");
   EXPECT_EQ(quits, 1);
+}
+
+// A behaviour in the round's slot, to see what the game reads.
+struct KeyReader final : Behaviour {
+  explicit KeyReader(Engine& e) : engine(e) {}
+  void update(float, float) override { held = engine.input().held(Key::Left); }
+  Engine& engine;
+  bool held = false;
+};
+
+TEST_F(KitCanvasTest, WhileADialogIsUpNoKeyReachesTheGame) {
+  KeyReader reader(f.engine);
+  f.engine.add_update(UpdateSlot::Round, &reader);
+  f.engine.input().key_down(Key::Left);
+  f.engine.frame(0.01f, 0);
+  EXPECT_TRUE(reader.held) << "no dialog: the game has the keys";
+  core.login({});
+  ASSERT_TRUE(canvas.modal_up());
+  f.engine.input().begin_frame();
+  f.engine.input().key_down(Key::Left);
+  f.engine.frame(0.01f, 0);
+  EXPECT_FALSE(reader.held);
+  core.dialogs().forceClose();
+  EXPECT_FALSE(canvas.modal_up());
+  f.engine.input().begin_frame();
+  f.engine.input().key_down(Key::Left);
+  f.engine.frame(0.01f, 0);
+  EXPECT_TRUE(reader.held);
+  f.engine.remove_update(&reader);
 }
 
 TEST_F(KitCanvasTest, ToastsLeaveOnRealTimeAndTheCanvasGoesAfterAnAdult) {
