@@ -24,7 +24,7 @@ def control(path, body):
         return json.loads(r.read())
 
 
-def game(tmp, players=None, url=None, script=()):
+def game(tmp, players=None, url=None, script=(), seconds=None):
     """One headless run paced in real time, in the kit's region; its trace events."""
     with open(os.path.join(ARGS.dir, "settings.json")) as f:
         settings = json.load(f)
@@ -52,7 +52,7 @@ def game(tmp, players=None, url=None, script=()):
         f.write("\n".join(script) + "\n")
     cmd = [ARGS.bin, "--headless", "--realtime", "--package", ARGS.pak, "--config", config,
            "--asset-override", os.path.dirname(override), "--fixture", fixture, "--data-dir",
-           os.path.join(tmp, "data"), "--seconds", "12" if script else "8", "--trace", trace, "--script", plan,
+           os.path.join(tmp, "data"), "--seconds", str(seconds or (12 if script else 8)), "--trace", trace, "--script", plan,
            "--record", os.path.join(tmp, "run.replay")]
     p = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
     assert p.returncode == 0, p.stderr
@@ -76,9 +76,9 @@ class ComplianceGame(unittest.TestCase):
     def setUp(self):
         control("/scenario", {"name": "minor-in-window"})
 
-    def run_game(self, players=None, url=None):
+    def run_game(self, players=None, url=None, script=(), seconds=None):
         with tempfile.TemporaryDirectory() as tmp:
-            events = game(tmp, players, url)
+            events = game(tmp, players, url, script, seconds)
         for e in events:
             for secret in (MINOR, ADULT):
                 self.assertNotIn(secret, json.dumps(e, ensure_ascii=False))
@@ -131,6 +131,18 @@ class ComplianceGame(unittest.TestCase):
         logins = [e for e in of(events, "kit") if e["step"] == "login"]
         self.assertEqual([(e["result"], e["accountType"]) for e in logins], [("ok", 4)])
         self.assertEqual([e["state"] for e in of(events, "http")], ["register"])
+
+    def test_the_window_closes_on_a_minor_and_the_game_quits(self):
+        control("/scenario", {"name": "minor-in-window", "srvTime": 1798808395})  # 20:59:55 in Beijing
+        quit_button = "@AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_quit"
+        events = self.run_game({"current": MINOR, "users": [{"token": MINOR, "accountType": 3, "age": 17}]},
+                               script=[f"after dialog+0.5 click {quit_button}", f"at 13.5 click {quit_button}"],
+                               seconds=15)
+        shown = [(d.get("type"), d.get("restrictType")) for d in of(events, "dialog") if d["state"] == "shown"]
+        self.assertEqual(shown, [("TIME_LIMIT", 2), ("TIME_LIMIT", 1)])
+        deny = [d for d in of(events, "dialog") if d.get("restrictType") == 1][0]
+        self.assertGreater(deny["t"], 11.0, "the five seconds left were counted first")
+        self.assertEqual(len(of(events, "quit")), 1)
 
     def test_a_dead_server_ends_in_the_retry_dialog(self):
         events = self.run_game({"current": MINOR, "users": [{"token": MINOR, "accountType": 3, "age": 17}]},
