@@ -42,10 +42,10 @@ def game(tmp, players=None, url=None, script=(), seconds=None):
     fixture = os.path.join(tmp, "fixture")
     os.makedirs(fixture)
     if players:
-        spec = os.path.join(tmp, "players.json")
-        with open(spec, "w") as f:
+        listed = os.path.join(tmp, "players.json")
+        with open(listed, "w") as f:
             json.dump(players, f)
-        subprocess.run([ARGS.aak, "write", spec, fixture], check=True, timeout=30)
+        subprocess.run([ARGS.aak, "write", listed, fixture], check=True, timeout=30)
     trace = os.path.join(tmp, "trace.jsonl")
     plan = os.path.join(tmp, "script.txt")
     with open(plan, "w", encoding="utf-8") as f:

@@ -12,9 +12,9 @@
 
 namespace zentrip::aak {
 
-bool write_aak_fixture(const std::string& spec, const std::string& dir, const std::string& key, DurableFiles& files,
+bool write_aak_fixture(const std::string& players, const std::string& dir, const std::string& key, DurableFiles& files,
                        const Log& log, std::string& error) {
-  const nlohmann::json doc = nlohmann::json::parse(spec, nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(players, nullptr, false);
   if (!doc.is_object()) {
     error = "the description is not a JSON object";
     return false;

@@ -11,7 +11,7 @@
 namespace zentrip::aak {
 
 // Writes DIR/aak.dat (scrambled with `key`); false with `error` for a description it cannot use.
-bool write_aak_fixture(const std::string& spec, const std::string& dir, const std::string& key, DurableFiles& files,
+bool write_aak_fixture(const std::string& players, const std::string& dir, const std::string& key, DurableFiles& files,
                        const Log& log, std::string& error);
 // The store's model as JSON text, or empty with `error`.
 std::string read_aak_model(const std::string& dir, const std::string& key, DurableFiles& files, std::string& error);

@@ -1,4 +1,4 @@
-// zentrip-aak write SPEC.json DIR [KEY] | read DIR [KEY]: see aak_fixture.h.
+// zentrip-aak write PLAYERS.json DIR [KEY] | read DIR [KEY]: see aak_fixture.h.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   const bool write = cmd == "write" && (argc == 4 || argc == 5);
   const bool read = cmd == "read" && (argc == 3 || argc == 4);
   if (!write && !read) {
-    std::fprintf(stderr, "usage: zentrip-aak write SPEC.json DIR [KEY] | read DIR [KEY]\n");
+    std::fprintf(stderr, "usage: zentrip-aak write PLAYERS.json DIR [KEY] | read DIR [KEY]\n");
     return 2;
   }
   zentrip::Log log([](zentrip::LogLevel, std::string_view text) {
@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zentrip-aak: cannot read %s\n", argv[2]);
     return 1;
   }
-  std::stringstream spec;
-  spec << in.rdbuf();
+  std::stringstream players;
+  players << in.rdbuf();
   if (const auto made = files.make_directories(argv[3]); !made.ok) {
     std::fprintf(stderr, "zentrip-aak: %s\n", made.error.c_str());
     return 1;
   }
-  if (!zentrip::aak::write_aak_fixture(spec.str(), argv[3], key, files, log, error)) {
+  if (!zentrip::aak::write_aak_fixture(players.str(), argv[3], key, files, log, error)) {
     std::fprintf(stderr, "zentrip-aak: %s\n", error.c_str());
     return 1;
   }
