@@ -23,13 +23,15 @@ BELOW = {
     "framework": {"engine", "platform"},
     "framework_desktop": {"engine", "platform", "framework", "platform/desktop"},
     "ads": {"engine", "platform", "framework"},
+    "compliance": {"engine", "platform", "framework"},
     "state": {"engine", "platform"},
     "round": {"engine", "platform", "framework", "ads", "state"},
     "collection": {"engine", "platform", "framework", "ads", "state"},
     "online": {"engine", "platform", "framework", "ads", "state"},
     "menus": {"engine", "platform", "framework", "ads", "state"},
     "stage": {"engine", "platform", "framework", "ads", "state"},
-    "game": {"engine", "platform", "framework", "ads", "state", "round", "collection", "online", "menus", "stage"},
+    "game": {"engine", "platform", "framework", "ads", "compliance", "state", "round", "collection", "online",
+             "menus", "stage"},
 }
 # app/ is the composition root: it may include everything, so it is not listed.
 

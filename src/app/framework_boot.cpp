@@ -34,6 +34,7 @@ DeviceSetup FrameworkBoot::device_setup() {
   d.files = s_.files;
   d.resources = s_.resources;
   d.package_path = s_.package_path;
+  d.asset_override = s_.asset_override;
   d.data_dir = s_.data_dir;
   d.platform = s_.platform;
   d.language = s_.language;
@@ -62,7 +63,7 @@ VorlixRecHooks FrameworkBoot::bind_hooks() {
   hooks.exec_application_quit = [this] { devices_.core().ExecApplicationQuit(); };
   hooks.game_ad_manager_init = s_.ad_manager_init;
   hooks.show_banner = s_.show_banner;
-  // The compliance kit is bound here once it is built; until then `fcm` takes the null seam.
+  hooks.start_compliance = s_.start_compliance;
   return hooks;
 }
 
@@ -75,12 +76,14 @@ void FrameworkBoot::deliver_notices() {
       case AppNotice::Kind::Pause:
         if (state) state->on_pause(n.state);
         prefs_listener_.on_pause(n.state);
+        if (s_.compliance_pause) s_.compliance_pause(n.state);
         devices_.app_rate().AppGoesToBackground(n.state);
         if (s_.on_pause) s_.on_pause(n.state);
         break;
       case AppNotice::Kind::Focus:
         if (state) state->on_focus(n.state);
         prefs_listener_.on_focus(n.state);
+        if (s_.compliance_focus) s_.compliance_focus(n.state);
         break;
       case AppNotice::Kind::Quit:
         prefs_listener_.on_quit();

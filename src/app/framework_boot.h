@@ -37,7 +37,8 @@ struct FrameworkServices {
   FileSystem* files = nullptr;  // reads the package's assets
   ResourceSource* resources = nullptr;
   std::string package_path;
-  std::string data_dir;  // the preferences file lives here (the private files directory)
+  std::string asset_override;  // test fixture: DIR/assets/NAME in place of the package's entry
+  std::string data_dir;        // the preferences file lives here (the private files directory)
   PlatformKind platform = PlatformKind::Desktop;
   std::string language;  // the device language, as the engine names it
   std::string app_version;
@@ -48,6 +49,10 @@ struct FrameworkServices {
   BootHook ad_manager_init;            // the game ad manager's Init
   std::function<void()> show_banner;   // the game ad manager's banner
   std::function<void(bool)> on_pause;  // the game hears the app go to the background and back
+  // The compliance kit: started by `fcm` with EnableFcm set; told of the app's pause and focus.
+  std::function<void(VorlixRec&)> start_compliance;
+  std::function<void(bool)> compliance_pause;
+  std::function<void(bool)> compliance_focus;
 };
 
 class FrameworkBoot {

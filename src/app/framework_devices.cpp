@@ -18,7 +18,7 @@ std::unique_ptr<UuidSource> id_source(bool headless, RandomStream& stream) {
 FrameworkDevices::FrameworkDevices(const DeviceSetup& s)
     : id_stream_(s.seed, kIdStream),
       uuids_(id_source(s.headless, id_stream_)),
-      assets_(*s.files, s.package_path),
+      assets_(*s.files, s.package_path, s.asset_override),
       checksum_(*s.store, *uuids_, *s.log),
       // The share sheet, alerts and broadcasts belong to the screens that use them; until they bind them
       // the stand-in logs each call. Quitting is the app's normal quit.

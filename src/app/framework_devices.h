@@ -39,6 +39,7 @@ struct DeviceSetup {
   FileSystem* files = nullptr;
   ResourceSource* resources = nullptr;  // what a screenshot draws with
   std::string package_path;
+  std::string asset_override;  // test fixture: DIR/assets/NAME in place of the package's entry
   std::string data_dir;
   PlatformKind platform = PlatformKind::Desktop;
   std::string language;  // the engine's name of the device language

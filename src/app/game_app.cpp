@@ -65,6 +65,8 @@ GameApp::~GameApp() {
   board_.reset();
   cloud_.reset();
   http_.reset();
+  // The kit's canvas and timers are engine behaviours, and it hosts a class on the framework's bridge.
+  compliance_.reset();
   // The game holds the framework's pause switch and trackers: it goes first.
   game_.reset();
   framework_.reset();
@@ -120,6 +122,7 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.files = &files_;
   fw.resources = resources_.get();
   fw.package_path = package_path;
+  fw.asset_override = options_.asset_override;
   fw.data_dir = data_dir;
   fw.platform = options_.platform;
   fw.language = system_language();
@@ -155,6 +158,25 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.show_banner = [this] { game_->ad_manager().ShowBanner(); };
   fw.on_pause = [this](bool paused) {
     if (game_) game_->on_app_pause(paused);
+  };
+  const ComplianceSettings kit_settings{settings.compliance_url, settings.compliance_ca_file,
+                                        settings.compliance_scrambler_key, settings.compliance_region};
+  fw.start_compliance = [this, kit_settings, data_dir](VorlixRec& root) {
+    if (!compliance_) {
+      if (!http_) http_ = std::make_unique<CurlHttp>(log_);
+      // Headless runs never read the machine's locale: their region is the settings file's alone.
+      const char* lang = options_.headless ? nullptr : std::getenv("LANG");
+      compliance_ =
+          std::make_unique<ComplianceBoot>(*engine_, log_, *http_, durable_files_, framework_->devices().bridge(),
+                                           data_dir, kit_settings, lang ? lang : "");
+    }
+    compliance_->start([&root] { root.OnComplianceQuit(); }, [&root] { root.OnComplianceLoginSuccess(); });
+  };
+  fw.compliance_pause = [this](bool paused) {
+    if (compliance_) compliance_->on_pause(paused);
+  };
+  fw.compliance_focus = [this](bool focused) {
+    if (compliance_) compliance_->on_focus(focused);
   };
   framework_ = std::make_unique<FrameworkBoot>(fw);
   framework_->devices().ad_bridge().set_video_mode(settings.ad_video);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/compliance_boot.h"
 #include "app/desktop_share.h"
 #include "app/framework_boot.h"
 #include "app/options.h"
@@ -133,6 +134,8 @@ class GameApp {
   bool board_opened_ = false;
   ServicePoll service_poll_{*this};
   std::unique_ptr<FrameworkBoot> framework_;
+  // Made when `fcm` first starts the kit; it goes before the framework whose bridge it uses.
+  std::unique_ptr<ComplianceBoot> compliance_;
   bool quit_requested_ = false;
   bool quit_done_ = false;
   StartMarks marks_;

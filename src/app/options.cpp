@@ -27,7 +27,8 @@ std::string usage() {
          "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
          "[--package FILE]\n"
          "               [--dump-frame FRAME:FILE] [--offline] [--realtime] [--cloud embedded|parse]\n"
-         "test fixtures (headless): [--kill-at-write KEY[#N]] ends the run (status " +
+         "test fixtures (headless): [--asset-override DIR] reads DIR/assets/NAME in place of that asset;\n"
+         "               [--kill-at-write KEY[#N]] ends the run (status " +
          std::to_string(KillAtWriteStore::kExitStatus) +
          ") just before the N-th write\n"
          "               of KEY (default the first) made after the start-up entries would reach the store\n"
@@ -110,6 +111,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.data_dir = s;
     } else if (a == "--fixture") {
       o.fixture = s;
+    } else if (a == "--asset-override") {
+      o.asset_override = s;
     } else if (a == "--config") {
       o.config = s;
     } else if (a == "--cloud") {
@@ -188,6 +191,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
   }
   if (o.kill_at_write && !o.headless) {
     error = "--kill-at-write is a test fixture of the headless runner";
+    return std::nullopt;
+  }
+  if (!o.asset_override.empty() && !o.headless) {
+    error = "--asset-override is a test fixture of the headless runner";
     return std::nullopt;
   }
   return o;

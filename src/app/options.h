@@ -29,6 +29,8 @@ struct Options {
   bool trace_tweens = false;
   std::string data_dir;
   std::string fixture;
+  // Test fixture (headless): files laid out as in the package, DIR/assets/NAME in place of that asset.
+  std::string asset_override;
   std::string config;
   std::optional<CloudBackend> cloud;  // else the settings file's choice
   std::string package;

@@ -137,6 +137,16 @@ Settings load_settings(const std::string& path, const Log& log) {
       }
     }
   }
+  if (const auto k = doc.find("compliance"); k != doc.end()) {
+    if (k->is_object()) {
+      s.compliance_url = text_member(*k, "url", "compliance", log);
+      s.compliance_ca_file = text_member(*k, "ca_file", "compliance", log);
+      s.compliance_scrambler_key = text_member(*k, "scrambler_key", "compliance", log);
+      s.compliance_region = text_member(*k, "region", "compliance", log);
+    } else {
+      log.warning("settings: compliance is not an object; it keeps its built-in values");
+    }
+  }
   return s;
 }
 

@@ -34,6 +34,13 @@ struct Settings {
   // The pages the settings open ("review", "other_game", "social") from the same "links" object, each
   // checked on reading; the review page falls back to the platform's store address.
   std::map<std::string, std::string> pages;
+  // "compliance": the kit's server (its base address and the certificate authorities to trust in
+  // place of the system's), its store's scrambler key (never logged) and the desktop's device region
+  // (empty: from the locale).
+  std::string compliance_url;
+  std::string compliance_ca_file;
+  std::string compliance_scrambler_key;
+  std::string compliance_region;
 };
 
 // Reads `path`; a missing file is no error (the built-in values stand), a malformed one logs why.

@@ -25,6 +25,16 @@ Result<std::string> PackageAssets::read(std::string_view name) const {
   if (const std::optional<std::string> problem = asset_name_problem(name)) {
     return asset_error(ErrorKind::Argument, shown, *problem);
   }
+  if (!override_dir_.empty()) {
+    if (const std::unique_ptr<ReadableFile> own = files_.open_read(override_dir_ + "/" + shown)) {
+      if (own->size() > kMaxAssetBytes) return asset_error(ErrorKind::Io, shown, "too large for an asset");
+      std::string bytes(static_cast<size_t>(own->size()), '\0');
+      if (!bytes.empty() && own->read_at(0, bytes.data(), bytes.size()) != bytes.size()) {
+        return asset_error(ErrorKind::EndOfStream, shown, "cut short");
+      }
+      return bytes;
+    }
+  }
   const std::unique_ptr<ReadableFile> file = files_.open_read(package_path_);
   if (!file) return asset_error(ErrorKind::FileNotFound, shown, "cannot open the package " + package_path_);
   Result<CentralDirectoryReader> opened = CentralDirectoryReader::open(*file);

@@ -17,7 +17,9 @@ class PackageAssets {
   static constexpr uint64_t kMaxAssetBytes = uint64_t{4} << 20;
 
   // `files` must outlive this object; the package is opened per read, as the device reads its assets.
-  PackageAssets(FileSystem& files, std::string package_path) : files_(files), package_path_(std::move(package_path)) {}
+  // `override_dir` (a test fixture): DIR/assets/NAME, when present, is read in place of the entry.
+  PackageAssets(FileSystem& files, std::string package_path, std::string override_dir = "")
+      : files_(files), package_path_(std::move(package_path)), override_dir_(std::move(override_dir)) {}
 
   // The bytes of "assets/" + name (exact name, letter case included). Refused names, missing,
   // compressed, encrypted or damaged entries give an error naming the entry.
@@ -26,6 +28,7 @@ class PackageAssets {
  private:
   FileSystem& files_;
   std::string package_path_;
+  std::string override_dir_;
 };
 
 }  // namespace zentrip

@@ -36,7 +36,12 @@ class DurableFiles {
   virtual FileBytes read_all(const std::string& path) = 0;
   // Writes path + kTempSuffix, syncs it, renames it over `path` and syncs the folder. On failure `path`
   // keeps its old bytes.
-  virtual FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes) = 0;
+  FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes) {
+    return write_atomic(path, bytes, path + std::string(kTempSuffix));
+  }
+  // The same through a temp file of the caller's naming, for a format that fixes its companion's name.
+  virtual FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes,
+                                   const std::string& temp) = 0;
   // Renames `from` to `to`, replacing `to`, and syncs the folder.
   virtual FileOutcome move_aside(const std::string& from, const std::string& to) = 0;
   // A path that does not exist is removed already: that is not a failure.

@@ -17,6 +17,11 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   double timeout_s = 12.0;  // the whole exchange, connection included
+  // Certificate authorities to trust in place of the system's (a PEM file); empty: the system's.
+  std::string ca_file;
+  bool https_only = false;          // refuse plain http, even to loopback
+  std::size_t max_reply_bytes = 0;  // a smaller cap than the client's own (TooLarge past it); 0: the client's
+  bool sensitive = false;           // the body holds personal data: the client overwrites its copy when done
 };
 
 struct HttpResponse {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/log.h"
@@ -21,6 +22,8 @@ struct CurlHttp::Transfer {
   curl_slist* headers = nullptr;
   std::string body;
   std::string reply;
+  std::size_t cap = CurlHttp::kMaxReplyBytes;
+  bool sensitive = false;
   bool too_large = false;
   std::size_t taken_this_poll = 0;
   bool paused = false;
@@ -29,6 +32,7 @@ struct CurlHttp::Transfer {
 
   ~Transfer() {
     if (easy) curl.easy_cleanup(easy);
+    if (sensitive && !body.empty()) explicit_bzero(body.data(), body.size());
     if (headers) curl.slist_free_all(headers);
   }
 };
@@ -38,7 +42,7 @@ namespace {
 size_t take_reply(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<CurlHttp::Transfer*>(user);
   const size_t n = size * count;
-  if (t->reply.size() + n > CurlHttp::kMaxReplyBytes) {
+  if (t->reply.size() + n > t->cap) {
     t->too_large = true;
     return 0;  // ends the transfer with a write error
   }
@@ -89,7 +93,7 @@ HttpResponse response_of(CURLcode code, CurlHttp::Transfer& t) {
   }
   if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     r.outcome = HttpResponse::Outcome::TooLarge;
-    r.error = "the reply is larger than " + std::to_string(CurlHttp::kMaxReplyBytes) + " bytes";
+    r.error = "the reply is larger than " + std::to_string(t.cap) + " bytes";
     return r;
   }
   r.outcome = code == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Outcome::Timeout : HttpResponse::Outcome::NetworkError;
@@ -144,6 +148,8 @@ Http::Id CurlHttp::send(HttpRequest request, Done done) {
   }
   const UrlVerdict verdict = check_url(curl_, request.url);
   refused.error = verdict.allowed ? request_problem(request) : verdict.reason;
+  if (refused.error.empty() && request.https_only && verdict.plain_http)
+    refused.error = "plain http where https is required";
   if (!refused.error.empty()) {
     finish_later(std::move(done), std::move(refused));
     return id;
@@ -152,6 +158,8 @@ Http::Id CurlHttp::send(HttpRequest request, Done done) {
   t->id = id;
   t->done = std::move(done);
   t->body = std::move(request.body);
+  t->sensitive = request.sensitive;
+  if (request.max_reply_bytes > 0) t->cap = std::min(request.max_reply_bytes, kMaxReplyBytes);
   t->easy = curl_.easy_init();
   if (!t->easy) {
     refused.error = "no transfer could be made";
@@ -165,12 +173,13 @@ Http::Id CurlHttp::send(HttpRequest request, Done done) {
   curl_.easy_setopt(e, CURLOPT_WRITEFUNCTION, take_reply);
   curl_.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, request.https_only ? "https" : "http,https");
   curl_.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout_ms(request.timeout_s));
-  curl_.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+  curl_.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
+  if (!request.ca_file.empty()) curl_.easy_setopt(e, CURLOPT_CAINFO, request.ca_file.c_str());
   curl_.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   // Plain http carries only loopback traffic; a proxy from the environment must not see it.
   if (verdict.plain_http) curl_.easy_setopt(e, CURLOPT_PROXY, "");

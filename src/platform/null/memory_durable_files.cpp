@@ -27,8 +27,8 @@ FileBytes MemoryDurableFiles::read_all(const std::string& path) {
   return FileBytes{FileBytes::Status::Ok, it->second, {}};
 }
 
-FileOutcome MemoryDurableFiles::write_atomic(const std::string& path, std::span<const std::byte> bytes) {
-  const std::string temp = path + std::string(kTempSuffix);
+FileOutcome MemoryDurableFiles::write_atomic(const std::string& path, std::span<const std::byte> bytes,
+                                             const std::string& temp) {
   if (faults_left_ > 0) {
     --faults_left_;
     if (fault_ == Fault::WriteFails) return FileOutcome::failure("open " + temp + ": I/O error");

@@ -99,8 +99,8 @@ FileBytes PosixDurableFiles::read_all(const std::string& path) {
   return out;
 }
 
-FileOutcome PosixDurableFiles::write_atomic(const std::string& path, std::span<const std::byte> bytes) {
-  const std::string temp = path + std::string(kTempSuffix);
+FileOutcome PosixDurableFiles::write_atomic(const std::string& path, std::span<const std::byte> bytes,
+                                            const std::string& temp) {
   // Whatever a crash (or anyone else) left under the temp name goes first, so the file is made new, only
   // for the user, and never through a link someone planted there.
   if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return failed("unlink", temp);

@@ -12,7 +12,8 @@ namespace zentrip {
 class PosixDurableFiles final : public DurableFiles {
  public:
   FileBytes read_all(const std::string& path) override;
-  FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes) override;
+  using DurableFiles::write_atomic;
+  FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes, const std::string& temp) override;
   FileOutcome move_aside(const std::string& from, const std::string& to) override;
   FileOutcome remove(const std::string& path) override;
   FileOutcome make_directories(const std::string& dir) override;

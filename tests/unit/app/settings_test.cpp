@@ -144,6 +144,43 @@ TEST(SettingsFile, LinksReplaceOnlyTheAddressesGiven) {
   EXPECT_EQ(warnings.size(), 1u);
 }
 
+// The compliance server's start script writes this section; its scrambler key never reaches a log.
+TEST(SettingsFile, ReadsTheComplianceSection) {
+  struct Case {
+    const char* text;
+    const char* url;
+    const char* ca_file;
+    const char* key;
+    const char* region;
+    bool warns;
+  };
+  const Case cases[] = {
+      {R"({"compliance": {"url": "https://127.0.0.1:5/", "ca_file": "/t/ca.pem", "scrambler_key": "real-k",
+           "region": "CN"}})",
+       "https://127.0.0.1:5/", "/t/ca.pem", "real-k", "CN", false},
+      {R"({"compliance": {"url": "u"}})", "u", "", "", "", false},
+      {R"({"compliance": "real-k"})", "", "", "", "", true},
+      {R"({"compliance": {"url": "u", "scrambler_key": 5}})", "u", "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kvtest::ScratchDir dir;
+    const std::string path = dir.path() + "/settings.json";
+    std::ofstream(path) << c.text;
+    std::vector<std::string> warnings;
+    Log log([&](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) warnings.emplace_back(text);
+    });
+    const Settings s = load_settings(path, log);
+    EXPECT_EQ(s.compliance_url, c.url);
+    EXPECT_EQ(s.compliance_ca_file, c.ca_file);
+    EXPECT_EQ(s.compliance_scrambler_key, c.key);
+    EXPECT_EQ(s.compliance_region, c.region);
+    EXPECT_EQ(!warnings.empty(), c.warns);
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("real-"), std::string::npos) << w;
+  }
+}
+
 TEST(SettingsPath, HeadlessRunsReadOnlyAGivenFile) {
   EXPECT_EQ(settings_path("", true), "");
   EXPECT_EQ(settings_path("/x/s.json", true), "/x/s.json");

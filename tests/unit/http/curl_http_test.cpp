@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -15,6 +17,16 @@
 
 namespace zentrip {
 namespace {
+
+HttpRequest request_of(std::string method, std::string url,
+                       std::vector<std::pair<std::string, std::string>> headers = {}) {
+  HttpRequest r;
+  r.method = std::move(method);
+  r.url = std::move(url);
+  r.headers = std::move(headers);
+  r.timeout_s = 1.0;
+  return r;
+}
 
 using testing::CannedReply;
 using testing::LoopbackServer;
@@ -155,8 +167,8 @@ TEST(CurlHttp, RefusedAddressesNeverLeaveAndCompleteOnTheNextPoll) {
     EXPECT_FALSE(s.response->error.empty());
   }
   // A header that would smuggle another header in is refused too, as is an unknown method.
-  for (auto bad : {HttpRequest{"GET", "http://127.0.0.1:9/", {{"X-A", "v\r\nX-B: w"}}, "", 1.0},
-                   HttpRequest{"PATCH", "http://127.0.0.1:9/", {}, "", 1.0}}) {
+  for (auto bad : {request_of("GET", "http://127.0.0.1:9/", {{"X-A", "v\r\nX-B: w"}}),
+                   request_of("PATCH", "http://127.0.0.1:9/")}) {
     Sent s;
     http.send(bad, keep(s));
     http.poll();
@@ -287,7 +299,7 @@ TEST(CurlHttp, AnAnsweredRequestCompletesOnlyInsidePoll) {
   Sent inner;
   bool outer_done = false;
   http.send(req, [&](const HttpResponse&) {
-    http.send(HttpRequest{"GET", "http://example.com/", {}, "", 1.0}, keep(inner));
+    http.send(request_of("GET", "http://example.com/"), keep(inner));
     outer_done = true;
   });
   ASSERT_TRUE(pump(http, [&] { return outer_done; }));

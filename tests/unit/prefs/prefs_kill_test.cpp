@@ -40,9 +40,11 @@ class SignallingFiles final : public DurableFiles {
  public:
   explicit SignallingFiles(int fd) : fd_(fd) {}
   FileBytes read_all(const std::string& path) override { return disk_.read_all(path); }
-  FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes) override {
+  using DurableFiles::write_atomic;
+  FileOutcome write_atomic(const std::string& path, std::span<const std::byte> bytes,
+                           const std::string& temp) override {
     send(fd_, kWriting);
-    return disk_.write_atomic(path, bytes);
+    return disk_.write_atomic(path, bytes, temp);
   }
   FileOutcome move_aside(const std::string& from, const std::string& to) override { return disk_.move_aside(from, to); }
   FileOutcome remove(const std::string& path) override { return disk_.remove(path); }

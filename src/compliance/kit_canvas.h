@@ -1,0 +1,91 @@
+// The kit canvas "AAKCanvas" on the engine (layout/aak, above every panel, kept across scene loads):
+// draws what the flow and the dialogs ask for, turns its buttons into the dialogs' operations and
+// collects the form's typed text. The two form fields are sensitive: their text never reaches the
+// trace or a log, and it is wiped when the form closes.
+#pragma once
+
+#include <string>
+
+#include "compliance/kit_view.h"
+#include "engine/behaviour.h"
+#include "engine/handle.h"
+
+namespace zentrip {
+class Engine;
+}
+
+namespace zentrip::aak {
+
+class KitDialogs;
+
+class KitCanvas final : public KitView, public Behaviour {
+ public:
+  static constexpr const char* kLayout = "layout/aak";
+  static constexpr const char* kRoot = "AAKCanvas";
+  static constexpr float kToastSeconds = 3.6f;
+
+  explicit KitCanvas(Engine& engine);
+  ~KitCanvas() override;
+  KitCanvas(const KitCanvas&) = delete;
+  KitCanvas& operator=(const KitCanvas&) = delete;
+
+  // Registers the "AAKRoot.*" operations the canvas's buttons call.
+  void bind(KitDialogs& dialogs);
+
+  void showProgressLayer(bool on) override;
+  void ensureCanvas() override;
+  void destroyCanvas() override;
+  void showToast(const std::string& text) override;
+  void showLimitDialog(const LimitDialogLayout& layout) override;
+  void dismissLimitDialog(bool withAnimation) override;
+  void showRealNameForm(const RealNameFormLayout& layout) override;
+  void setRealNameWaiting(bool on) override;
+  void dismissRealNameForm(bool withAnimation) override;
+  void showAlert(const std::string& title, const std::string& message, const std::string& confirm_label,
+                 bool cancel_shown) override;
+  void dismissAlert() override;
+  void updatePopupTip(const std::string& title, const std::string& text) override;
+  void popupTipAnimate() override;
+  void dismissCountTimePop() override;
+  void updateCountDownTips(int seconds) override;
+
+  // Toasts on real time; typed text into the focused form field (Delete takes the last character).
+  void update(float dt, float unscaled_dt) override;
+  // The field that takes typed text: 1 the name, 2 the ID number, 0 none.
+  void focusField(int which);
+  bool canvas_exists() const;
+  // A limit dialog, the form, an alert or the progress layer is up: the keys belong to the canvas.
+  bool modal_up() const;
+  // Runs after the buttons took their keys and before the round: while the canvas is modal, no key
+  // reaches the game (the canvas's buttons have had theirs through the engine's focus).
+  Behaviour& input_gate() { return gate_; }
+
+ private:
+  Handle find(const std::string& path) const;
+  void set_active(const std::string& path, bool on);
+  void set_text(const std::string& path, const std::string& text);
+  void dialog_event(const char* name, const char* state);
+  void show_field(int which);
+  void wipe_fields();
+  void update_shadow();
+
+  class InputGate final : public Behaviour {
+   public:
+    explicit InputGate(KitCanvas& canvas) : canvas_(canvas) {}
+    void update(float, float) override;
+
+   private:
+    KitCanvas& canvas_;
+  };
+
+  Engine& engine_;
+  InputGate gate_{*this};
+  KitDialogs* dialogs_ = nullptr;
+  std::string name_;
+  std::string identify_;
+  int field_ = 0;
+  bool erase_pending_ = false;  // Delete went down this frame, seen by the gate before it took the keys
+  float toast_left_ = 0.0f;
+};
+
+}  // namespace zentrip::aak

@@ -1,0 +1,87 @@
+// The kit as the app builds it: the region stand-in on the bridge decides, the canvas shows the first
+// registration, the overseas result reaches the root's login callback with a kit event free of tokens.
+#include "app/compliance_boot.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/null/memory_durable_files.h"
+#include "unit/engine/engine_fixture.h"
+
+namespace zentrip::app {
+namespace {
+
+struct NoHttp final : Http {
+  int sent = 0;
+  Id send(HttpRequest, Done) override { return static_cast<Id>(++sent); }
+  void cancel(Id) override {}
+  void poll() override {}
+  std::size_t in_flight() const override { return 0; }
+};
+
+struct Boot {
+  test::EngineFixture f;
+  NoHttp http;
+  MemoryDurableFiles files;
+  DesktopJavaBridge bridge;
+  int quits = 0;
+  int logins = 0;
+  Boot() {
+    std::ifstream in(std::string(ZENTRIP_SOURCE_DATA_DIR) + "/layout/aak.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    f.resources.files["layout/aak"] = text.str();
+  }
+  std::unique_ptr<ComplianceBoot> make(const std::string& region, const std::string& locale) {
+    auto boot = std::make_unique<ComplianceBoot>(f.engine, f.log, http, files, bridge, "/data",
+                                                 ComplianceSettings{"https://127.0.0.1:1/", "", "", region}, locale);
+    boot->start([this] { ++quits; }, [this] { ++logins; });
+    return boot;
+  }
+  bool active(const std::string& path) {
+    const SceneObject* o = f.engine.scene().get(f.engine.scene().find("AAKCanvas/" + path));
+    return o && o->active;
+  }
+};
+
+TEST(ComplianceBoot, AChinesePlayerWithoutRecordMustRegister) {
+  for (const auto& [region, locale] : {std::pair{"CN", "en_US.UTF-8"}, std::pair{"", "zh_CN.UTF-8"}}) {
+    SCOPED_TRACE(std::string(region) + "/" + locale);
+    Boot b;
+    const auto boot = b.make(region, locale);
+    EXPECT_TRUE(b.active("m_LayerDialogView/LimitTipDialog"));
+    EXPECT_EQ(b.logins, 0);
+    EXPECT_TRUE(b.f.engine.ops().dispatch("AAKRoot.limitQuit"));
+    EXPECT_EQ(b.quits, 1);
+    EXPECT_EQ(b.http.sent, 0);
+    const int writes = b.files.completed_writes();
+    boot->on_focus(false);
+    boot->on_focus(true);
+    EXPECT_EQ(b.files.completed_writes(), writes + 2) << "the store is written at each focus change";
+  }
+}
+
+TEST(ComplianceBoot, APlayerElsewhereLogsInAtOnce) {
+  Boot b;
+  const auto boot = b.make("", "en_US.UTF-8");
+  EXPECT_EQ(b.logins, 1);
+  EXPECT_FALSE(b.active("m_LayerDialogView/LimitTipDialog"));
+  bool seen = false;
+  for (const std::string& l : b.f.lines) {
+    if (l.find(R"("ev":"kit","step":"login","result":"ok")") != std::string::npos) seen = true;
+    EXPECT_EQ(l.find("0a7c5e9d3b1f48267e0d9c4a5b3f1e82"), std::string::npos) << l;
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST(ComplianceBoot, TheBootClockRunsForward) {
+  const int64_t a = boot_clock_ms();
+  const int64_t b = boot_clock_ms();
+  EXPECT_GT(a, 0);
+  EXPECT_GE(b, a);
+}
+
+}  // namespace
+}  // namespace zentrip::app
