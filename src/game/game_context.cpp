@@ -87,7 +87,10 @@ GameContext::GameContext(const GameServices& services)
                                  },
                                  [this] { ruuretto_.show_panel(); }, [this](int t) { bgm_.request(t); },
                                  [this] { return net_.bgmnow; }}),
-      genngo_({services.engine, &record_, &se_, &fades_}),
+      genngo_({services.engine, &record_, &se_, &fades_,
+               [this](const std::string& language) {
+                 state::apply_words(s_.engine->scene(), s_.engine->trace(), words_, language);
+               }}),
       name_(*services.engine, record_),
       social_({services.engine, &se_, services.share,
                [this] {

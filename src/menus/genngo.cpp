@@ -92,6 +92,7 @@ void Genngo::genngo(const std::string& name) {
   l_.record->set_string("genngo", name);
   l_.engine->log().info("言語を設定:" + l_.record->get_string("genngo"));
   genngohannei();
+  if (l_.on_language) l_.on_language(name);
 }
 
 void Genngo::genngoGo() {

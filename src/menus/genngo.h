@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/handle.h"
@@ -24,6 +25,8 @@ struct GenngoLinks {
   state::PlayerRecord* record = nullptr;
   state::SoundRequests* se = nullptr;
   state::FadeRequests* fades = nullptr;
+  // Runs after the player picks a language: our own words on every screen follow it.
+  std::function<void(const std::string& language)> on_language;
 };
 
 class Genngo {

@@ -55,6 +55,13 @@ class Panel(unittest.TestCase):
         # Opening and the button each ask for the tap cue.
         self.assertGreaterEqual(len(r.of("cue", n=9)), 2)
 
+    def test_our_own_words_follow_a_language_picked_in_the_panel(self):
+        script = OPEN + ["at 0.8 click @Language/Panel/Buttons/Japanese", "at 1.2 click @Language/Panel/Buttons/French"]
+        r = run(*RETURNING, "--set", "genngo=English", script=script, seconds=1.5)
+        solo = [e["text"] for e in r.of("text") if e["path"] == "Menu/Board/TitleLogo/Modes/Group2/Text"]
+        # Japanese has a column of its own; French has none and takes the fallback.
+        self.assertEqual(solo[-2:], ["ソロ", "SOLO"])
+
     def test_keys_choose_a_language_and_escape_closes_the_panel(self):
         # Focus starts on the first button; Right walks to the second (Italian).
         script = OPEN + ["after focus=Language/Panel/Buttons/French+0.1 key down Right",
