@@ -57,6 +57,9 @@ std::size_t value_end(std::string_view s, std::size_t at) {
 }
 
 json parse_slice(std::string_view s, std::size_t from, std::size_t to) {
+  // A byte order mark is allowed ahead of the whole reply only: nlohmann would skip one ahead of a
+  // slice as if the slice were a reply of its own.
+  if (s.substr(from, kByteOrderMark.size()) == kByteOrderMark) return json(json::value_t::discarded);
   return json::parse(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(to),
                      nullptr, false);
 }

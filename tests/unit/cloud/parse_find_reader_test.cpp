@@ -72,6 +72,12 @@ TEST(ParseFindReader, AReplyIsTakenOnlyWhenAllOfItIsJson) {
        "\xEF\xBB\xBF"
        R"({"results":[]})",
        ""},
+      {"a byte order mark inside, ahead of a result", R"({"results":[)" + one + ",\xEF\xBB\xBFnull]}", "not JSON"},
+      {"a byte order mark inside, ahead of a key",
+       R"({"count":1,)"
+       "\xEF\xBB\xBF"
+       R"("results":[]})",
+       "not JSON"},
       {"cut short", R"({"results":[)" + one, "not JSON"},
       {"a comma too many", R"({"results":[)" + one + ",]}", "not JSON"},
       {"no comma", R"({"results":[)" + one + one + "]}", "not JSON"},
