@@ -21,6 +21,7 @@ struct Screens {
   state::FadeRequests& fades;
   ads::GameAdManager& ads;
   menus::StoreLinks& settei;
+  std::function<void(int)> menu_step;
 };
 
 round::RoundLinks links(const GameServices& s, const Screens& c) {
@@ -42,6 +43,7 @@ round::RoundLinks links(const GameServices& s, const Screens& c) {
   l.haptics = s.haptics;
   l.platform = s.platform;
   l.app_version = s.app_version;
+  l.menu_step = c.menu_step;
   return l;
 }
 
@@ -64,8 +66,8 @@ GameContext::GameContext(const GameServices& services)
               menus::game_consts(services.platform, services.bundle_id, services.is_cn, services.links)),
       ad_layer_(ad_layer_services(services)),
       ads_(*services.engine, ad_layer_, services.prefs, services.trackers),
-      round_(links(services,
-                   {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_, settei_})),
+      round_(links(services, {record_, se_, bgm_, gatya_, kyara_, stage_, net_, profile_, keisann_, fades_, ads_,
+                              settei_, [this](int step) { show_menu_extras(step); }})),
       gatya_(round_.coin, record_, *services.engine),
       kyara_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}),
       gacha_({services.engine, &record_, &se_, &fades_, &starter_, &ads_, &gatya_}, kyara_),
@@ -155,6 +157,7 @@ bool GameContext::load_game_screen(std::string& error) {
     if (path == "Pure") pure_.bind();
     if (path == "Ranking") ranking_.bind();
     if (path == "Settings") settings_.bind();
+    if (path == "Settings" || path == "Ranking") show_menu_extras(record_.get_int("tyuuto"));
   });
   if (!e.scene().find("Collection").is_null()) bind_collection();
   if (const Handle stage = e.scene().find("Stage"); !stage.is_null()) bind_stage(stage);
@@ -204,6 +207,13 @@ void GameContext::bind_collection() {
   kyara_.bind(preview_);
   gacha_.bind();
   ruuretto_.bind();
+}
+
+void GameContext::show_menu_extras(int step) {
+  // The ranking and settings entries come with the mode entries, once the tutorial has shown the menu.
+  for (const char* path : {"Settings/Entry", "Ranking/Entry"}) {
+    if (const Handle h = s_.engine->scene().find(path); !h.is_null()) s_.engine->show(h, step > 2);
+  }
 }
 
 void GameContext::bind_stage(Handle root) {

@@ -119,6 +119,7 @@ class GameContext {
   // The collection screens find their objects once their panels exist.
   void bind_collection();
   void bind_stage(Handle root);
+  void show_menu_extras(int step);
 
   GameServices s_;
   state::PlayerRecord record_;

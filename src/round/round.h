@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,8 @@ struct RoundLinks {
   std::string system_language;
   PlatformKind platform = PlatformKind::Desktop;
   std::string app_version;
+  // The menu's unlock step as the round shows it: screens over the menu show their own entries by it.
+  std::function<void(int step)> menu_step;
 };
 
 class Round : public Behaviour {

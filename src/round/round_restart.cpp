@@ -188,6 +188,7 @@ void Round::show_menu_step(int step) {
   for (Handle h : m.menu_group) show(h, step > 2);
   show(m.menu_second, step > 3);
   show(m.menu_third, step > 4);
+  if (l_.menu_step) l_.menu_step(step);
 }
 
 void Round::inncoinnGET() {

@@ -21,6 +21,17 @@ def notify(r):
     return [{k: v for k, v in e.items() if k not in ("f", "t", "ev")} for e in r.of("notify")]
 
 
+class Entries(unittest.TestCase):
+    def test_the_ranking_and_settings_entries_wait_for_the_menu_of_the_tutorial(self):
+        # (tutorial step, entries shown at the end)
+        for step, shown in [(1, False), (3, True), (999, True)]:
+            with self.subTest(step=step):
+                r = run("--set", f"tyuuto={step}", "--set", "HiScorePP=1", seconds=0.5)
+                for path in ("Settings/Entry", "Ranking/Entry"):
+                    changes = [e["on"] for e in r.of("active", path=path)]
+                    self.assertEqual(changes[-1] if changes else True, shown, path)
+
+
 class Switches(unittest.TestCase):
     def test_each_switch_flips_its_entry_and_music_and_vibration_act_at_once(self):
         taps = [OPEN] + [f"at {3.5 + i * 0.2:.1f} click {PANEL}/{s}/Toggle"
