@@ -149,7 +149,7 @@ bool GameContext::load_game_screen(std::string& error) {
     if (path == "Language" || path == "Name") genngo_.bind();
     if (path == "Name") name_.bind();
     if (path == "Share") social_.bind();
-    if (path == "Pure") pure_.bind();
+    if (path == "Pure") bind_present();
     if (path == "Ranking") ranking_.bind();
     if (path == "Settings") settings_.bind();
   });
@@ -158,7 +158,7 @@ bool GameContext::load_game_screen(std::string& error) {
   if (!e.scene().find("Language").is_null()) genngo_.bind();
   if (!e.scene().find("Name").is_null()) name_.bind();
   if (!e.scene().find("Share").is_null()) social_.bind();
-  if (!e.scene().find("Pure").is_null()) pure_.bind();
+  if (!e.scene().find("Pure").is_null()) bind_present();
   if (!e.scene().find("Ranking").is_null()) ranking_.bind();
   if (!e.scene().find("Settings").is_null()) settings_.bind();
   round_.register_operations();
@@ -201,6 +201,11 @@ void GameContext::bind_collection() {
   kyara_.bind(preview_);
   gacha_.bind();
   ruuretto_.bind();
+}
+
+void GameContext::bind_present() {
+  pure_.bind();
+  gatya_.add_labels({pure_.coin_label()});
 }
 
 void GameContext::bind_stage(Handle root) {
