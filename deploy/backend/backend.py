@@ -29,6 +29,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PG_BIN = os.environ.get("ZENTRIP_PG_BIN", "/usr/lib/postgresql/15/bin")
 DEFAULT_SCHEMAS = [os.path.join(HERE, "schema", f"{name}.json")
                    for name in ("MainData", "Board0", "Board2", "Board3", "Board4")]
+# Classes where each player holds one row (the ranking boards): the database enforces it.
+ONE_ROW_PER_OWNER = ("Board0", "Board2", "Board3", "Board4")
 APP_ID = "zentrip"
 DB_NAME = "zentrip"
 DB_ROLE = "zentrip"
@@ -302,15 +304,40 @@ class Postgres:
             time.sleep(0.2)
         raise Failure(f"PostgreSQL is not ready after {PG_READY_SECONDS} s; see {self.layout.pg_log}")
 
+    def psql(self, port, sock, sql, db="postgres"):
+        # SQL goes on standard input so that the password never shows on a command line.
+        return self.run("psql", "-h", sock, "-p", str(port), "-d", db, "-U", self.user, "-X", "-q",
+                        "-A", "-t", "-v", "ON_ERROR_STOP=1", stdin=sql, timeout=60).stdout.strip()
+
     def ensure_database(self, port, sock, password):
         def psql(sql, db="postgres"):
-            # SQL goes on standard input so that the password never shows on a command line.
-            return self.run("psql", "-h", sock, "-p", str(port), "-d", db, "-U", self.user, "-X", "-q",
-                            "-A", "-t", "-v", "ON_ERROR_STOP=1", stdin=sql, timeout=60).stdout.strip()
+            return self.psql(port, sock, sql, db)
         verb = "ALTER" if psql(f"SELECT 1 FROM pg_roles WHERE rolname = '{DB_ROLE}';") else "CREATE"
         psql(f"{verb} ROLE {DB_ROLE} LOGIN PASSWORD '{password}';")
         if not psql(f"SELECT 1 FROM pg_database WHERE datname = '{DB_NAME}';"):
             psql(f"CREATE DATABASE {DB_NAME} OWNER {DB_ROLE} ENCODING 'UTF8' TEMPLATE template0;")
+
+    def ensure_one_row_per_owner(self, port, sock, classes):
+        """A unique owner index, so the database itself refuses a player's second row on a board,
+        also when two first sends race. Rows from before the index are merged into the best one per
+        owner (ties: the oldest); the others move to CLASS_merged, nothing is dropped."""
+        for name in classes:
+            table, index, merged = f'"{name}"', f'"{name}_one_per_owner"', f'"{name}_merged"'
+            moved = self.psql(port, sock, f"""
+BEGIN;
+CREATE TEMP TABLE extra ON COMMIT DROP AS
+  SELECT "objectId" FROM (SELECT "objectId", row_number() OVER (
+      PARTITION BY owner ORDER BY value DESC, "createdAt", "objectId") AS n
+    FROM {table} WHERE owner IS NOT NULL) ranked WHERE n > 1;
+CREATE TABLE IF NOT EXISTS {merged} (LIKE {table});
+INSERT INTO {merged} SELECT * FROM {table} WHERE "objectId" IN (SELECT "objectId" FROM extra);
+DELETE FROM {table} WHERE "objectId" IN (SELECT "objectId" FROM extra);
+CREATE UNIQUE INDEX IF NOT EXISTS {index} ON {table} (owner);
+SELECT count(*) FROM extra;
+COMMIT;
+""", db=DB_NAME)
+            if moved not in ("", "0"):
+                say(f"{name}: {moved} extra rows of players with two or more moved to {name}_merged")
 
     def stop(self):
         pid = read_pid(self.layout.pid_file("postgres"))
@@ -672,6 +699,8 @@ def start_locked(layout, schema_paths):
             write_private(layout.ports, json.dumps(ports) + "\n")
             wait_parse(pid, layout.parse_config, port, layout.parse_log)
         check_schemas(port, keys, schemas)
+        boards = [sc["className"] for sc in schemas if sc["className"] in ONE_ROW_PER_OWNER]
+        pg.ensure_one_row_per_owner(db_port, ports["socket_dir"], boards)
         write_settings(layout, port, keys)
     except BaseException:
         for server in reversed(began):

@@ -18,6 +18,8 @@ namespace {
 constexpr int32_t kBaseAmount = 50;
 constexpr int32_t kVideoFactor = 5;
 constexpr int32_t kTutorialDone = 2;  // the present appears once tyuuto has passed this
+constexpr float kBobHeight = 0.12f;   // world units up and back
+constexpr float kBobSeconds = 0.6f;   // one way
 
 int32_t saturate(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, std::numeric_limits<int32_t>::max()));
@@ -27,6 +29,10 @@ int32_t saturate(int64_t v) {
 void IdlePresent::bind() {
   root_ = kit_.find("Pure");
   present_ = kit_.find("Pure/Present");
+  bob_ = kit_.find("Pure/Present/Bob");
+  coins_ = kit_.find("Pure/Canvas/Coins");
+  coins_label_ = kit_.find("Pure/Canvas/Coins/Label");
+  if (const SceneObject* o = l_.engine->scene().get(bob_)) bob_rest_ = o->local.position;
   countdown_ = kit_.find("Pure/Countdown");
   countdown_text_ = kit_.find("Pure/Countdown/Text");
   dialog_ = kit_.find("Pure/Canvas/Dialog");
@@ -37,6 +43,7 @@ void IdlePresent::bind() {
   five_panel_ = kit_.find("Pure/Canvas/FiveFold");
   five_panel_amount_ = kit_.find("Pure/Canvas/FiveFold/Amount");
   // The panel may come after the clock has already decided: show what it decided.
+  bobbing_ = false;
   const bool ready = ready_shown_;
   ready_shown_ = !ready;
   show_ready(ready);
@@ -120,6 +127,7 @@ void IdlePresent::show_ready(bool ready) {
     kit_.show(present_, ready);
     kit_.show(countdown_, !ready);
   }
+  bob(ready);
   if (ready) l_.engine->trace().emit(TraceEvent("idle").add("ready", true));
 }
 
@@ -137,11 +145,39 @@ void IdlePresent::tokei() {
 
 void IdlePresent::cue(int n) const { l_.se->request(n); }
 
+void IdlePresent::bob(bool on) {
+  if (!bound() || on == bobbing_) return;
+  bobbing_ = on;
+  Tweens& tweens = l_.engine->tweens();
+  if (on) {
+    TweenSpec t;
+    t.kind = TweenKind::MoveBy;
+    t.value = {0.0f, kBobHeight, 0.0f};
+    t.axes = Axes::only_y();
+    t.duration = kBobSeconds;
+    t.ease = Ease::QuadInOut;
+    t.local = true;
+    t.ping_pong = true;
+    tweens.start(bob_, t);
+  } else {
+    // Back where the layout put it, so the next bob starts from rest.
+    tweens.stop(bob_);
+    if (SceneObject* o = l_.engine->scene().get(bob_)) o->local.position = bob_rest_;
+  }
+  l_.engine->trace().emit(TraceEvent("idle").add("bob", on));
+}
+
+void IdlePresent::settle() {
+  kit_.show(coins_, false);
+  l_.main->set_mode(parked_mode_);
+}
+
 void IdlePresent::purecoin() {
   // Only a waiting present opens, and only once.
   if (!ready_shown_ || claim_ != Claim::None || held_) return;
   cue(state::cue::kTap);
   claim_ = Claim::Dialog;
+  bob(false);
   coin = saturate(int64_t{std::max(l_.record->get_int("puresuu"), 0)} + kBaseAmount);
   kit_.show(dialog_, true);
   kit_.say(amount_, std::to_string(coin));
@@ -151,6 +187,8 @@ void IdlePresent::purecoin() {
   show_ready(false);
   clock_.restart();
   store_clock();
+  kit_.show(coins_, true);
+  parked_mode_ = l_.main->mode();
   l_.main->set_mode(state::kModeIdleCoins);
   l_.engine->trace().emit(TraceEvent("idle").add("open", coin));
 }
@@ -171,6 +209,7 @@ void IdlePresent::getModo() {
   kit_.show(dialog_, false);
   l_.gatya->coin(coin);
   l_.record->set_int("puresuu", saturate(int64_t{l_.record->get_int("puresuu")} + 1));
+  settle();
   l_.engine->trace().emit(TraceEvent("idle").add("paid", coin));
 }
 
@@ -196,6 +235,7 @@ void IdlePresent::CMcoinnModo() {
   l_.record->set_int("puresuu", saturate(int64_t{l_.record->get_int("puresuu")} + 2));
   if (l_.ads) l_.ads->RemoveBanner();
   if (l_.bgm) l_.bgm->request(state::track::kMenu);
+  settle();
   l_.engine->trace().emit(TraceEvent("idle").add("paid", paid));
 }
 

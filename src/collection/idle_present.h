@@ -8,6 +8,7 @@
 #include "collection/collection_links.h"
 #include "collection/idle_clock.h"
 #include "engine/behaviour.h"
+#include "engine/geometry.h"
 #include "engine/handle.h"
 
 namespace zentrip::collection {
@@ -32,6 +33,8 @@ class IdlePresent : public Behaviour {
 
   // What the settings' notification asks: whether the present is already waiting, and the counter.
   bool indicator_shown() const { return ready_shown_; }
+  // The balance holder over the dialogs: the coin counter refreshes it with the others.
+  Handle coin_label() const { return coins_label_; }
   int32_t counter() const { return clock_.keika(); }
   // Developer action: the counter far past its cap in memory, and stored so.
   void set_counter(int32_t in_memory, int32_t stored);
@@ -51,6 +54,8 @@ class IdlePresent : public Behaviour {
   void tokei();
   void show_ready(bool ready);
   void cue(int n) const;
+  void bob(bool on);
+  void settle();
   bool bound() const { return !present_.is_null(); }
 
   CollectionLinks l_;
@@ -60,8 +65,11 @@ class IdlePresent : public Behaviour {
   bool ready_shown_ = false;
   bool started_ = true;  // false from the start-up until its first frame
   bool held_ = false;    // the tutorial still runs: nothing of the present is shown
-  Handle root_, present_, countdown_, countdown_text_, dialog_, amount_, five_amount_, received_, received_amount_,
-      five_panel_, five_panel_amount_;
+  bool bobbing_ = false;
+  int parked_mode_ = 0;  // main.mode before the dialog opened; back once the present is settled
+  Vec3 bob_rest_;
+  Handle root_, present_, bob_, coins_, coins_label_, countdown_, countdown_text_, dialog_, amount_, five_amount_,
+      received_, received_amount_, five_panel_, five_panel_amount_;
 };
 
 }  // namespace zentrip::collection

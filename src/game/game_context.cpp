@@ -154,7 +154,7 @@ bool GameContext::load_game_screen(std::string& error) {
     if (path == "Language" || path == "Name") genngo_.bind();
     if (path == "Name") name_.bind();
     if (path == "Share") social_.bind();
-    if (path == "Pure") pure_.bind();
+    if (path == "Pure") bind_present();
     if (path == "Ranking") ranking_.bind();
     if (path == "Settings") settings_.bind();
     if (path == "Settings" || path == "Ranking") show_menu_extras(record_.get_int("tyuuto"));
@@ -164,7 +164,7 @@ bool GameContext::load_game_screen(std::string& error) {
   if (!e.scene().find("Language").is_null()) genngo_.bind();
   if (!e.scene().find("Name").is_null()) name_.bind();
   if (!e.scene().find("Share").is_null()) social_.bind();
-  if (!e.scene().find("Pure").is_null()) pure_.bind();
+  if (!e.scene().find("Pure").is_null()) bind_present();
   if (!e.scene().find("Ranking").is_null()) ranking_.bind();
   if (!e.scene().find("Settings").is_null()) settings_.bind();
   round_.register_operations();
@@ -214,6 +214,11 @@ void GameContext::show_menu_extras(int step) {
   for (const char* path : {"Settings/Entry", "Ranking/Entry"}) {
     if (const Handle h = s_.engine->scene().find(path); !h.is_null()) s_.engine->show(h, step > 2);
   }
+}
+
+void GameContext::bind_present() {
+  pure_.bind();
+  gatya_.add_labels({pure_.coin_label()});
 }
 
 void GameContext::bind_stage(Handle root) {

@@ -118,6 +118,7 @@ class GameContext {
  private:
   // The collection screens find their objects once their panels exist.
   void bind_collection();
+  void bind_present();
   void bind_stage(Handle root);
   void show_menu_extras(int step);
 

@@ -29,6 +29,7 @@ PRIVATE_FIELDS = ("MyID", "coinPP", "exp")
 NOT_FOUND = 101  # a write the class or object permissions hide from this user
 FORBIDDEN = 119  # an operation the class permissions forbid to clients
 INVALID = 142  # a record the server-side rules refuse
+DUPLICATE = 137  # a second row where the database holds one per key
 
 
 def call(method, path, body=None, session=None, params=None, key="rest", master=False):

@@ -12,7 +12,7 @@ import time
 import unittest
 
 import parse_backend as pb
-from parse_backend import FORBIDDEN, INVALID, NOT_FOUND, call, login_anonymous
+from parse_backend import DUPLICATE, FORBIDDEN, INVALID, NOT_FOUND, call, login_anonymous
 
 RANGES = {"Board0": 499, "Board2": 99999, "Board3": 150, "Board4": 50}
 
@@ -48,6 +48,19 @@ class BoardRules(unittest.TestCase):
             status, _ = call("PUT", f"/classes/Board3/{oid}", {"value": sent}, session=session)
             self.assertEqual(status, 200)
             self.assertEqual(call("GET", f"/classes/Board3/{oid}")[1]["value"], kept, sent)
+
+    def test_a_player_holds_one_row_per_board(self):
+        a_user, a = login_anonymous()
+        _, b = login_anonymous()
+        self.assertEqual(row("Board0", a, 30)[0], 201)
+        status, body = row("Board0", a, 60)
+        self.assertEqual((status, body.get("code")), (400, DUPLICATE))
+        # Another player, and the same player on another board, still make their own.
+        self.assertEqual(row("Board0", b, 30)[0], 201)
+        self.assertEqual(row("Board2", a, 30)[0], 201)
+        mine = {"where": json.dumps({"owner": {"__type": "Pointer", "className": "_User", "objectId": a_user}}),
+                "count": "1", "limit": "0"}
+        self.assertEqual(call("GET", "/classes/Board0", params=mine)[1]["count"], 1)
 
     def test_only_the_owner_writes_a_row_and_no_client_deletes_one(self):
         _, a = login_anonymous()

@@ -76,6 +76,27 @@ class Claims(unittest.TestCase):
                 self.assertEqual(r.of("idle", open=paid if script is plain else paid // 5)[0]["f"],
                                  [e for e in r.of("kv") if e["key"] == "keika" and e["value"] == 0][0]["f"])
 
+    def test_settling_the_present_gives_back_the_mode_it_found_and_shows_the_balance_meanwhile(self):
+        plain = [f"at 4 click {DIALOG}/Get", "at 4.5 click @Pure/Canvas/Received/Close"]
+        video = [f"at 4 click {DIALOG}/Video", "after ad.video=paid+0.5 click @Pure/Canvas/FiveFold/Close"]
+        # (claim, mode at the end): a present still open keeps the present's mode.
+        for name, claim, mode in [("plain", plain, 7), ("video", video, 7), ("still open", [], 1515)]:
+            with self.subTest(name):
+                r = run(*MENU, script=["at 3 set main.mode 7", OPEN] + claim, seconds=25)
+                self.assertEqual(r.end["mode"], mode)
+                holder = [e["on"] for e in r.of("active", path="Pure/Canvas/Coins")]
+                self.assertEqual(holder, [True] if mode == 1515 else [True, False])
+                if name == "video":
+                    self.assertEqual([e["mode"] for e in r.of("ad") if "reward" in e], [1515])
+
+    def test_the_waiting_present_bobs_until_it_is_opened(self):
+        r = run(*MENU, "--trace-tweens", script=[OPEN], seconds=5)
+        self.assertEqual([e["bob"] for e in r.of("idle") if "bob" in e], [True, False])
+        ready, opened = r.of("idle", ready=True)[0]["f"], r.of("idle", open=50)[0]["f"]
+        starts = [e["f"] for e in r.of("tween", path="Pure/Present/Bob", what="start")]
+        self.assertEqual(len(starts), 1)
+        self.assertTrue(ready <= starts[0] < opened)
+
     def test_a_video_paying_out_after_the_plain_claim_gives_nothing(self):
         # The plain claim is made while the video still plays (a developer call: the break covers the
         # dialog); the late payout then finds no present open.

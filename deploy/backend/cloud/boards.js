@@ -53,8 +53,8 @@ for (const className of Object.keys(BOARD_RANGES)) {
       // A worse value never replaces the best one.
       if (object.get('value') < original.get('value')) object.set('value', original.get('value'));
     } else {
-      // The game makes its row once and overwrites it after; a query from here (to refuse a second
-      // row) fails inside this server release, so a second row only costs its maker places.
+      // A second row of the same owner is refused by the database's unique owner index (made by
+      // deploy/backend at start), which also holds when two first sends race.
       object.set('owner', user);
     }
     object.setACL(ownerAcl(user));

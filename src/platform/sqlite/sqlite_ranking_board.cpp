@@ -82,7 +82,7 @@ SqliteRankingBoard::SqliteRankingBoard(SqliteBoardConfig config, const Log& log)
 }
 
 SqliteRankingBoard::~SqliteRankingBoard() {
-  for (sqlite3_stmt* s : {get_row_, put_row_, add_count_, top_, scan_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {get_row_, put_row_, add_count_, top_, scan_, rename_}) sqlite3_finalize(s);
   sqlite3_close(db_);
 }
 
@@ -109,8 +109,8 @@ bool SqliteRankingBoard::ensure_open() {
       return true;
     log_.warning("[Board] " + (p.empty() ? std::string("in memory") : p) + ": " +
                  (db_ ? sqlite3_errmsg(db_) : "cannot open"));
-    for (sqlite3_stmt*& s :
-         {std::ref(get_row_), std::ref(put_row_), std::ref(add_count_), std::ref(top_), std::ref(scan_)}) {
+    for (sqlite3_stmt*& s : {std::ref(get_row_), std::ref(put_row_), std::ref(add_count_), std::ref(top_),
+                             std::ref(scan_), std::ref(rename_)}) {
       sqlite3_finalize(s);
       s = nullptr;
     }
@@ -149,6 +149,7 @@ bool SqliteRankingBoard::prepare() {
        "excluded.n"},
       {&top_, "SELECT name, value FROM rows WHERE board = ?1 ORDER BY value DESC, rowid LIMIT ?2"},
       {&scan_, "SELECT COUNT(*) FROM rows WHERE board = ?1 AND value > ?2"},
+      {&rename_, "UPDATE rows SET name = ?3 WHERE board = ?1 AND player = ?2 AND name <> ?3"},
   };
   for (const auto& [stmt, sql] : statements) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) return false;
@@ -240,6 +241,11 @@ BoardSendResult SqliteRankingBoard::send_now(int board, int32_t value, const std
   }
   r.ok = true;
   if (old && *old >= value) {
+    // The row keeps its value but shows the name the player goes by now.
+    if (!Statement(rename_).bind(1, board).bind(2, player).bind(3, name).done()) {
+      r.ok = false;
+      r.error = std::string("the board could not be written: ") + sqlite3_errmsg(db_);
+    }
     r.best = *old;
     return r;
   }

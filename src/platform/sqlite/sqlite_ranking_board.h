@@ -81,6 +81,7 @@ class SqliteRankingBoard final : public RankingBoard {
   sqlite3_stmt* add_count_ = nullptr;
   sqlite3_stmt* top_ = nullptr;
   sqlite3_stmt* scan_ = nullptr;
+  sqlite3_stmt* rename_ = nullptr;
   std::map<int, BoardCounts> counts_;
   struct Pending {
     Id id;

@@ -33,9 +33,9 @@ BoardView view_of(SqliteRankingBoard& b, int board, int top = 10) {
   return out;
 }
 
-BoardSendResult send_of(SqliteRankingBoard& b, int board, int32_t value) {
+BoardSendResult send_of(SqliteRankingBoard& b, int board, int32_t value, const std::string& name = "Me") {
   BoardSendResult out;
-  b.send(board, value, "Me", [&](const BoardSendResult& r) { out = r; });
+  b.send(board, value, name, [&](const BoardSendResult& r) { out = r; });
   b.poll();
   return out;
 }
@@ -106,6 +106,24 @@ TEST(RankingBoard, TheBestValueStaysAndThePlaceCountsOnlyStrictlyBetterRows) {
                 {v.top[0].name, v.top[0].place}, {v.top[1].name, v.top[1].place}, {v.top[2].name, v.top[2].place}}),
             (std::vector<std::pair<std::string, int>>{{"Me", 1}, {"a", 2}, {"b", 3}}));
   EXPECT_EQ(b->place_by_scan(3, 90), 3);
+}
+
+TEST(RankingBoard, TheRowShowsThePlayersCurrentNameWhateverTheValue) {
+  CloudRig rig;
+  auto b = make_board(rig);
+  ASSERT_TRUE(b->add_rows(3, {{"a", 120}}));
+  // (name sent, value sent, best kept): a worse, an equal and a better value all rename the row.
+  for (const auto& [name, value, best] :
+       {std::tuple{"Me", 90, 90}, {"Mika", 40, 90}, {"Reno", 90, 90}, {"Sora", 130, 130}}) {
+    const BoardSendResult r = send_of(*b, 3, value, name);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.best, best) << name;
+    const BoardView v = view_of(*b, 3);
+    ASSERT_EQ(v.top.size(), 2u);
+    const auto mine = std::find_if(v.top.begin(), v.top.end(), [&](const BoardRow& row) { return row.value == best; });
+    ASSERT_NE(mine, v.top.end());
+    EXPECT_EQ(mine->name, name);
+  }
 }
 
 TEST(RankingBoard, ANewFileIsSeededFromTheProfilesTheSameWayAndKeepsItsRowsWhenReopened) {
