@@ -26,7 +26,7 @@ ComplianceBoot::ComplianceBoot(Engine& engine, const Log& log, Http& http, Durab
       timers_(log),
       pump_(timers_),
       canvas_(engine),
-      counter_(timers_, canvas_, config_, log, boot_clock_ms),
+      counter_(timers_, canvas_, config_, log, settings.monotonic_ms ? settings.monotonic_ms : boot_clock_ms),
       kit_(aak::KitServices{http_, store_, config_, canvas_, counter_, log,
                             [&engine] { return engine.clocks().wall_ms; },
                             [this, &bridge] { return aak::RegionDection::isChinese(bridge, log_); }}),

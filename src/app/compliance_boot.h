@@ -30,6 +30,8 @@ struct ComplianceSettings {
   std::string ca_file;
   std::string scrambler_key;
   std::string region;  // empty: from the locale
+  // Play time's clock: CLOCK_BOOTTIME in a window, the run's unscaled time in a headless run.
+  std::function<int64_t()> monotonic_ms;
 };
 
 class ComplianceBoot {

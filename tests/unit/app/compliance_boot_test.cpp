@@ -35,8 +35,9 @@ struct Boot {
     f.resources.files["layout/aak"] = text.str();
   }
   std::unique_ptr<ComplianceBoot> make(const std::string& region, const std::string& locale) {
-    auto boot = std::make_unique<ComplianceBoot>(f.engine, f.log, http, files, bridge, "/data",
-                                                 ComplianceSettings{"https://127.0.0.1:1/", "", "", region}, locale);
+    auto boot =
+        std::make_unique<ComplianceBoot>(f.engine, f.log, http, files, bridge, "/data",
+                                         ComplianceSettings{"https://127.0.0.1:1/", "", "", region, {}}, locale);
     boot->start([this] { ++quits; }, [this] { ++logins; });
     return boot;
   }
