@@ -168,14 +168,10 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
                                   {}};
   if (!options_.kit_responder.empty()) {
     auto responder = std::make_unique<KitResponder>();
-    std::string why;
-    if (!responder->load(options_.kit_responder, why)) {
-      log_.error(why);
-    } else {
-      kit_http_ = std::move(responder);
-      // The responder takes any address; the kit still needs one to send to.
-      if (kit_settings.url.empty()) kit_settings.url = "https://127.0.0.1/";
-    }
+    if (!responder->load(options_.kit_responder, error)) return false;
+    kit_http_ = std::move(responder);
+    // The responder takes any address; the kit still needs one to send to.
+    if (kit_settings.url.empty()) kit_settings.url = "https://127.0.0.1/";
   }
   if (options_.headless) {
     // A headless run's play time follows its frames, so a run counts the same on any machine.

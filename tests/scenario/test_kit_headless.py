@@ -1,0 +1,60 @@
+"""The compliance kit in a headless run, answered in the process from the loopback server's scenario
+file: a registration by clicks and keys gives the same trace twice, and no name or ID number in it."""
+import json
+import os
+import tempfile
+import unittest
+
+from runner import run
+
+SCENARIOS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "deploy", "compliance",
+                         "scenarios.json")
+FORM = "@AAKCanvas/m_LayerDialogView/RealNameDialog"
+NAME, NUMBER = "任意名字", "440304200001010017"
+
+
+def kit_run(tmp, scenario, script, seconds=10):
+    override = os.path.join(tmp, "override")
+    os.makedirs(os.path.join(override, "assets"), exist_ok=True)
+    with open(os.path.join(override, "assets", "GameConf.json"), "w") as f:
+        json.dump({"ShowVorlixAd": True, "ShowExternalLinks": True, "ShowContact": True, "EnableFcm": True,
+                   "IsCn": True}, f)
+    config = os.path.join(tmp, "settings.json")
+    with open(config, "w") as f:
+        json.dump({"compliance": {"region": "CN"}}, f)
+    data = tempfile.mkdtemp(dir=tmp)
+    return run("--asset-override", override, "--config", config, "--kit-responder", f"{SCENARIOS}:{scenario}",
+               "--epoch", "1798806600", script=script, seconds=seconds, data_dir=data)
+
+
+class KitHeadless(unittest.TestCase):
+    def test_a_registration_gives_the_same_trace_twice_without_the_name_or_number(self):
+        script = ["at 6.5 click @AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm",
+                  f"at 7 type {FORM}/et_name {NAME}", f"at 7.5 click {FORM}/et_identify",
+                  f"at 8 type {FORM}/et_identify {NUMBER}", f"at 8.5 click {FORM}/bt_sumbit"]
+        with tempfile.TemporaryDirectory() as tmp:
+            a = kit_run(tmp, "register-adult", script)
+            b = kit_run(tmp, "register-adult", script)
+        self.assertEqual(a.lines, b.lines)
+        logins = [(e["result"], e["accountType"]) for e in a.of("kit") if e["step"] == "login"]
+        self.assertEqual(logins, [("ok", 4)])
+        self.assertEqual([e["text"] for e in a.of("toast")], ["实名认证成功，当前帐号为成年人用户"])
+        for secret in (NAME, NUMBER):
+            self.assertFalse([l for l in a.lines if secret in l], secret)
+
+    def test_a_minor_outside_the_window_is_told_and_the_scenario_name_is_checked(self):
+        script = ["at 6.5 click @AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm",
+                  f"at 7 type {FORM}/et_name 测试青年", f"at 7.5 click {FORM}/et_identify",
+                  f"at 8 type {FORM}/et_identify 110105200903010058", f"at 8.5 click {FORM}/bt_sumbit"]
+        with tempfile.TemporaryDirectory() as tmp:
+            r = kit_run(tmp, "minor-outside-window", script)
+        shown = [(d.get("type"), d.get("restrictType")) for d in r.of("dialog") if d["state"] == "shown"]
+        self.assertIn(("TIME_LIMIT", 1), shown)
+        for spec in (f"{SCENARIOS}:no-such-scenario", "/nonexistent/scenarios.json:default", SCENARIOS):
+            r = run("--kit-responder", spec, seconds=1, check=False)
+            self.assertNotEqual(r.returncode, 0, spec)
+            self.assertIn("--kit-responder", r.stderr, spec)
+
+
+if __name__ == "__main__":
+    unittest.main()
