@@ -165,7 +165,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
                                   settings.compliance_ca_file,
                                   settings.compliance_scrambler_key,
                                   settings.compliance_region,
-                                  {}};
+                                  {},
+                                  options_.kit_simulate_login};
   if (!options_.kit_responder.empty()) {
     auto responder = std::make_unique<KitResponder>();
     if (!responder->load(options_.kit_responder, error)) return false;

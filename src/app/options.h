@@ -33,6 +33,7 @@ struct Options {
   std::string asset_override;
   // Test fixture (headless): FILE:SCENARIO, the compliance server's scenario file answered in the process.
   std::string kit_responder;
+  bool kit_simulate_login = false;  // test fixture (headless): the kit's simulated login replies
   std::string config;
   std::optional<CloudBackend> cloud;  // else the settings file's choice
   std::string package;
