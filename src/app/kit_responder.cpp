@@ -80,14 +80,14 @@ HttpResponse reply(int status, std::string body) {
 
 }  // namespace
 
-bool KitResponder::load(const std::string& spec, std::string& error) {
-  const std::size_t colon = spec.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
-    error = "--kit-responder " + spec + ": write FILE:SCENARIO";
+bool KitResponder::load(const std::string& choice, std::string& error) {
+  const std::size_t colon = choice.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == choice.size()) {
+    error = "--kit-responder " + choice + ": write FILE:SCENARIO";
     return false;
   }
-  const std::string file = spec.substr(0, colon);
-  const std::string name = spec.substr(colon + 1);
+  const std::string file = choice.substr(0, colon);
+  const std::string name = choice.substr(colon + 1);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "--kit-responder: cannot read " + file;

@@ -14,9 +14,9 @@ namespace zentrip::app {
 
 class KitResponder final : public Http {
  public:
-  // `spec` is "FILE:SCENARIO" (the file laid out as deploy/compliance/scenarios.json); false with
+  // `choice` is "FILE:SCENARIO" (the file laid out as deploy/compliance/scenarios.json); false with
   // the reason in `error` for a missing file, bad JSON or an unknown scenario.
-  bool load(const std::string& spec, std::string& error);
+  bool load(const std::string& choice, std::string& error);
 
   Id send(HttpRequest request, Done done) override;
   void cancel(Id id) override;

@@ -50,10 +50,10 @@ class KitHeadless(unittest.TestCase):
             r = kit_run(tmp, "minor-outside-window", script)
         shown = [(d.get("type"), d.get("restrictType")) for d in r.of("dialog") if d["state"] == "shown"]
         self.assertIn(("TIME_LIMIT", 1), shown)
-        for spec in (f"{SCENARIOS}:no-such-scenario", "/nonexistent/scenarios.json:default", SCENARIOS):
-            r = run("--kit-responder", spec, seconds=1, check=False)
-            self.assertNotEqual(r.returncode, 0, spec)
-            self.assertIn("--kit-responder", r.stderr, spec)
+        for choice in (f"{SCENARIOS}:no-such-scenario", "/nonexistent/scenarios.json:default", SCENARIOS):
+            r = run("--kit-responder", choice, seconds=1, check=False)
+            self.assertNotEqual(r.returncode, 0, choice)
+            self.assertIn("--kit-responder", r.stderr, choice)
 
     def test_the_maintenance_command_forgets_stored_players_and_the_simulated_login_is_a_minor_at_2058(self):
         minor = ["at 6.5 click @AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm",
