@@ -26,7 +26,7 @@ ComplianceBoot::ComplianceBoot(Engine& engine, const Log& log, Http& http, Durab
       timers_(log),
       pump_(timers_),
       canvas_(engine),
-      counter_(timers_, canvas_, config_, log, boot_clock_ms),
+      counter_(timers_, canvas_, config_, log, settings.monotonic_ms ? settings.monotonic_ms : boot_clock_ms),
       kit_(aak::KitServices{http_, store_, config_, canvas_, counter_, log,
                             [&engine] { return engine.clocks().wall_ms; },
                             [this, &bridge] { return aak::RegionDection::isChinese(bridge, log_); }}),
@@ -37,13 +37,34 @@ ComplianceBoot::ComplianceBoot(Engine& engine, const Log& log, Http& http, Durab
   engine_.add_update(UpdateSlot::KitTimers, &pump_);
   engine_.add_update(UpdateSlot::KitTimers, &canvas_);
   engine_.add_update(UpdateSlot::Services, &canvas_.input_gate());
+  if (settings.simulate_login) {
+    config_.useSimulateLoginData = true;
+    http_.simulated_server_time = [&engine] { return simulated_server_time(engine.clocks().wall_ms); };
+  }
+  engine_.ops().add("VorlixRec", "DeleteAllRealName", [this] { DeleteAllRealName(); });
   if (settings.url.empty()) log_.warning("[AntiAddictionKit] no compliance.url in the settings file: logins will fail");
 }
 
 ComplianceBoot::~ComplianceBoot() {
+  // The kit's maintenance command is the only operation under that name.
+  engine_.ops().remove_target("VorlixRec");
   engine_.remove_update(&canvas_.input_gate());
   engine_.remove_update(&canvas_);
   engine_.remove_update(&pump_);
+}
+
+void ComplianceBoot::DeleteAllRealName() {
+  kit_.DeleteData();
+  engine_.trace().emit(TraceEvent("kit").add("step", "delete").add("result", "ok"));
+}
+
+int64_t simulated_server_time(int64_t wall_ms) {
+  // China Standard Time: UTC+8 all year.
+  constexpr int64_t kZone = 8 * 3600;
+  constexpr int64_t kDay = 86400;
+  const int64_t local = wall_ms / 1000 + kZone;
+  const int64_t midnight = local - ((local % kDay) + kDay) % kDay;
+  return midnight + 20 * 3600 + 58 * 60 - kZone;
 }
 
 void ComplianceBoot::start(std::function<void()> on_quit, std::function<void()> on_login) {

@@ -30,6 +30,11 @@ struct ComplianceSettings {
   std::string ca_file;
   std::string scrambler_key;
   std::string region;  // empty: from the locale
+  // Play time's clock: CLOCK_BOOTTIME in a window, the run's unscaled time in a headless run.
+  std::function<int64_t()> monotonic_ms;
+  // Test fixture: every login reply reads as a minor of the configured age with the limit, its
+  // server time today's 20:58:00 in the kit's zone.
+  bool simulate_login = false;
 };
 
 class ComplianceBoot {
@@ -53,8 +58,8 @@ class ComplianceBoot {
     store_.Save();
     lifecycle_.OnApplicationFocus(focused);
   }
-  // VorlixRec.DeleteAllRealName: a maintenance command.
-  void DeleteAllRealName() { kit_.DeleteData(); }
+  // VorlixRec.DeleteAllRealName: a maintenance command (the operation of that name); the game never calls it.
+  void DeleteAllRealName();
   aak::AntiAddictionKit& kit() { return kit_; }
 
  private:
@@ -80,6 +85,9 @@ class ComplianceBoot {
   aak::AntiAddictionKit kit_;
   aak::AAKLifecycle lifecycle_;
 };
+
+// The simulated login's server time for a wall clock: that day's 20:58:00 in China Standard Time.
+int64_t simulated_server_time(int64_t wall_ms);
 
 // Milliseconds on the clock that keeps counting through suspend (CLOCK_BOOTTIME).
 int64_t boot_clock_ms();

@@ -102,6 +102,7 @@ int run_desktop(Session& session) {
     if (script) {
       // The frame a headless run would be at after this much time: lines fire once their time has come.
       const auto at = static_cast<uint64_t>(engine.clocks().unscaled_time / static_cast<double>(o.dt)) + 1;
+      script->set_base_wall(o.epoch ? session.epoch_ms() + (wall_clock_ms() - start_wall) : wall_clock_ms());
       if (!script->before_frame(at, engine, app.game(), error)) return report_failure(2, error);
     }
     if (o.autoplay) bot.steer(engine, app.game().main(), in);
@@ -110,7 +111,8 @@ int run_desktop(Session& session) {
     last = now;
     // The clamped time is what the game and the replay see.
     const float dt = std::min(measured, kMaxFrameTime);
-    const int64_t wall = o.epoch ? session.epoch_ms() + (wall_clock_ms() - start_wall) : wall_clock_ms();
+    int64_t wall = o.epoch ? session.epoch_ms() + (wall_clock_ms() - start_wall) : wall_clock_ms();
+    if (script) wall += script->wall_shift_ms();
     if (ReplayWriter* rec = session.recorder()) {
       ReplayFrame rf;
       rf.dt = dt;

@@ -4,12 +4,14 @@
 #include <sys/random.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/kill_at_write_store.h"
+#include "app/kit_responder.h"
 #include "app/link_pages.h"
 #include "app/resource_overlay.h"
 #include "app/settings.h"
@@ -159,15 +161,38 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   fw.on_pause = [this](bool paused) {
     if (game_) game_->on_app_pause(paused);
   };
-  const ComplianceSettings kit_settings{settings.compliance_url, settings.compliance_ca_file,
-                                        settings.compliance_scrambler_key, settings.compliance_region};
+  ComplianceSettings kit_settings{settings.compliance_url,
+                                  settings.compliance_ca_file,
+                                  settings.compliance_scrambler_key,
+                                  settings.compliance_region,
+                                  {},
+                                  options_.kit_simulate_login};
+  if (!options_.kit_responder.empty()) {
+    auto responder = std::make_unique<KitResponder>();
+    if (!responder->load(options_.kit_responder, error)) return false;
+    kit_http_ = std::move(responder);
+    // The responder takes any address; the kit still needs one to send to.
+    if (kit_settings.url.empty()) kit_settings.url = "https://127.0.0.1/";
+  }
+  if (options_.headless) {
+    // A headless run's play time follows its frames, so a run counts the same on any machine.
+    kit_settings.monotonic_ms = [this] {
+      return static_cast<int64_t>(std::llround(engine_->clocks().unscaled_time * 1000.0));
+    };
+  }
   fw.start_compliance = [this, kit_settings, data_dir](VorlixRec& root) {
     if (!compliance_) {
-      if (!http_) http_ = std::make_unique<CurlHttp>(log_);
-      // Headless runs never read the machine's locale: their region is the settings file's alone.
-      const char* lang = options_.headless ? nullptr : std::getenv("LANG");
+      Http* kit_http = kit_http_.get();
+      if (!kit_http) {
+        if (!http_) http_ = std::make_unique<CurlHttp>(log_);
+        kit_http = http_.get();
+      }
+      // --locale, else the machine's (never in a headless run: its region is the settings file's alone).
+      const char* lang = !options_.locale.empty() ? options_.locale.c_str()
+                         : options_.headless      ? nullptr
+                                                  : std::getenv("LANG");
       compliance_ =
-          std::make_unique<ComplianceBoot>(*engine_, log_, *http_, durable_files_, framework_->devices().bridge(),
+          std::make_unique<ComplianceBoot>(*engine_, log_, *kit_http, durable_files_, framework_->devices().bridge(),
                                            data_dir, kit_settings, lang ? lang : "");
     }
     compliance_->start([&root] { root.OnComplianceQuit(); }, [&root] { root.OnComplianceLoginSuccess(); });
@@ -279,6 +304,7 @@ void GameApp::make_cloud(const Settings& settings, const std::string& data_dir) 
 
 void GameApp::ServicePoll::update(float, float) {
   if (app_.http_) app_.http_->poll();
+  if (app_.kit_http_) app_.kit_http_->poll();
   if (app_.cloud_) app_.cloud_->poll();
   if (app_.board_) app_.board_->poll();
   // A notification's deadline runs on the monotonic clock: a clock set back or forward never moves it.

@@ -124,6 +124,7 @@ class GameApp {
   std::unique_ptr<DesktopShare> share_;
   // The store sends through the client: it goes first.
   std::unique_ptr<Http> http_;
+  std::unique_ptr<Http> kit_http_;  // the headless responder, when a run names one
   std::unique_ptr<CloudStore> cloud_;
   std::unique_ptr<RankingBoard> board_;
   std::unique_ptr<LocalNotifications> notifications_;

@@ -1,6 +1,7 @@
 // The headless runner: fixed frame time, scripted or replayed input, the trace, screenshots and the
 // bench mode's frame costs. The same game as the window, with quiet back ends.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -62,6 +63,8 @@ int run_headless(Session& session) {
           paced_from + std::chrono::duration<double>(static_cast<double>(f - 1) * static_cast<double>(o.dt)));
     }
     InputSnapshot& in = engine.input();
+    std::array<bool, kKeyCount> held_before{};
+    for (std::size_t k = 0; k < kKeyCount; ++k) held_before[k] = in.held(static_cast<Key>(k));
     in.begin_frame();
     float dt = o.dt;
     int64_t wall = session.epoch_ms() + static_cast<int64_t>(std::llround(engine.clocks().unscaled_time * 1000.0));
@@ -71,11 +74,22 @@ int run_headless(Session& session) {
       dt = rf.dt;
       wall = rf.wall_ms;
     }
-    if (script && !script->before_frame(f, engine, app.game(), error)) {
-      std::fprintf(stderr, "zentrip: %s: %s\n", o.script.c_str(), error.c_str());
-      return 2;
+    if (script) {
+      script->set_base_wall(wall);
+      if (!script->before_frame(f, engine, app.game(), error)) {
+        std::fprintf(stderr, "zentrip: %s: %s\n", o.script.c_str(), error.c_str());
+        return 2;
+      }
+      wall += script->wall_shift_ms();
     }
     if (o.autoplay) bot.steer(engine, app.game().main(), in);
+    if (ReplayWriter* rec = session.recorder()) {
+      ReplayFrame rf;
+      rf.dt = dt;
+      rf.wall_ms = wall;
+      capture_frame(in, held_before, rf);
+      rec->frame(rf);
+    }
     const auto t0 = std::chrono::steady_clock::now();
     app.frame(dt, wall);
     const auto t1 = std::chrono::steady_clock::now();

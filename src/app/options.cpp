@@ -28,6 +28,8 @@ std::string usage() {
          "[--package FILE]\n"
          "               [--dump-frame FRAME:FILE] [--offline] [--realtime] [--cloud embedded|parse]\n"
          "test fixtures (headless): [--asset-override DIR] reads DIR/assets/NAME in place of that asset;\n"
+         "               [--kit-responder FILE:SCENARIO] answers the compliance kit from that scenario file;\n"
+         "               [--kit-simulate-login] makes every kit login a limited minor at 20:58 (China time);\n"
          "               [--kill-at-write KEY[#N]] ends the run (status " +
          std::to_string(KillAtWriteStore::kExitStatus) +
          ") just before the N-th write\n"
@@ -68,6 +70,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (a == "--fullscreen") {
       o.fullscreen = true;
+      continue;
+    }
+    if (a == "--kit-simulate-login") {
+      o.kit_simulate_login = true;
       continue;
     }
     if (a == "--realtime") {
@@ -113,6 +119,8 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       o.fixture = s;
     } else if (a == "--asset-override") {
       o.asset_override = s;
+    } else if (a == "--kit-responder") {
+      o.kit_responder = s;
     } else if (a == "--config") {
       o.config = s;
     } else if (a == "--cloud") {
@@ -191,6 +199,14 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
   }
   if (o.kill_at_write && !o.headless) {
     error = "--kill-at-write is a test fixture of the headless runner";
+    return std::nullopt;
+  }
+  if (o.kit_simulate_login && !o.headless) {
+    error = "--kit-simulate-login is a test fixture of the headless runner";
+    return std::nullopt;
+  }
+  if (!o.kit_responder.empty() && !o.headless) {
+    error = "--kit-responder is a test fixture of the headless runner";
     return std::nullopt;
   }
   if (!o.asset_override.empty() && !o.headless) {

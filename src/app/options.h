@@ -31,13 +31,16 @@ struct Options {
   std::string fixture;
   // Test fixture (headless): files laid out as in the package, DIR/assets/NAME in place of that asset.
   std::string asset_override;
+  // Test fixture (headless): FILE:SCENARIO, the compliance server's scenario file answered in the process.
+  std::string kit_responder;
+  bool kit_simulate_login = false;  // test fixture (headless): the kit's simulated login replies
   std::string config;
   std::optional<CloudBackend> cloud;  // else the settings file's choice
   std::string package;
   SizeI screen{1280, 720};
   bool screen_given = false;
   std::string lang;
-  std::string locale;  // a POSIX locale standing in for the environment's (headless runs ignore it)
+  std::string locale;  // a POSIX locale standing in for the environment's
   PlatformKind platform = PlatformKind::Desktop;
   std::optional<int64_t> epoch;
   std::string tz;

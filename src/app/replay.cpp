@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text_editing.h"
+
 namespace zentrip::app {
 
 using nlohmann::json;
@@ -35,6 +37,13 @@ void ReplayWriter::frame(const ReplayFrame& f) {
     in.push_back({p.kind == PointerEvent::Kind::Press ? "pp" : "pr", p.pointer, p.pos.x, p.pos.y});
   }
   if (f.scroll != 0) in.push_back({"sc", f.scroll});
+  if (f.text_redacted) {
+    // Only the length of what went into a personal-data field: a replay types nothing there.
+    if (!f.text.empty() || !f.pasted.empty()) in.push_back({"rx", f.text + f.pasted});
+  } else {
+    if (!f.text.empty()) in.push_back({"tx", f.text});
+    if (!f.pasted.empty()) in.push_back({"pa", f.pasted});
+  }
   const WindowEvents& w = f.window;
   const std::pair<bool, const char*> flags[] = {{w.resized, "rs"},   {w.focus_lost, "fl"}, {w.focus_gained, "fg"},
                                                 {w.minimised, "mn"}, {w.restored, "re"},   {w.quit, "q"}};
@@ -100,6 +109,12 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
                                 {ev.at(2).get<float>(), ev.at(3).get<float>()}});
         } else if (t == "sc") {
           f.scroll += ev.at(1).get<int>();
+        } else if (t == "tx") {
+          f.text += ev.at(1).get<std::string>();
+        } else if (t == "pa") {
+          f.pasted += ev.at(1).get<std::string>();
+        } else if (t == "rx") {
+          f.text_redacted = true;
         } else if (t == "rs")
           f.window.resized = true;
         else if (t == "fl")
@@ -133,7 +148,18 @@ void capture_frame(const InputSnapshot& in, const std::array<bool, kKeyCount>& h
   f.pointers = in.pointer_events();
   f.scroll = in.scroll();
   f.window = in.window();
+  f.text_redacted = in.text_sensitive();
+  if (f.text_redacted) {
+    const auto n = [](const std::string& t) { return t.empty() ? std::string{} : redacted(code_points(t)); };
+    f.text = n(in.text_typed());
+    f.pasted = n(in.text_pasted());
+  } else {
+    f.text = in.text_typed();
+    f.pasted = in.text_pasted();
+  }
 }
+
+std::string redacted(std::size_t code_points) { return "<redacted n=" + std::to_string(code_points) + ">"; }
 
 void apply_frame(const ReplayFrame& f, InputSnapshot& in) {
   for (const auto& [k, down] : f.keys) {
@@ -144,6 +170,10 @@ void apply_frame(const ReplayFrame& f, InputSnapshot& in) {
   }
   for (const PointerEvent& p : f.pointers) in.pointer(p);
   if (f.scroll != 0) in.add_scroll(f.scroll);
+  if (!f.text_redacted) {
+    in.type_text(f.text);
+    in.paste_text(f.pasted);
+  }
   in.window_events() = f.window;
 }
 

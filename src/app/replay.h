@@ -42,7 +42,10 @@ struct ReplayFrame {
   int64_t wall_ms = 0;
   std::vector<std::pair<Key, bool>> keys;  // down = true
   std::vector<PointerEvent> pointers;
-  int scroll = 0;  // wheel notches
+  int scroll = 0;              // wheel notches
+  std::string text;            // typed this frame (UTF-8)
+  std::string pasted;          // pasted this frame
+  bool text_redacted = false;  // typed into a personal-data field: `text` and `pasted` hold only lengths
   WindowEvents window;
 };
 
@@ -69,5 +72,7 @@ class ReplayReader {
 // Fills `f` with the edges the snapshot saw this frame (keys, pointers, window events).
 void capture_frame(const InputSnapshot& in, const std::array<bool, kKeyCount>& held_before, ReplayFrame& f);
 void apply_frame(const ReplayFrame& f, InputSnapshot& in);
+// What stands in a replay for `code_points` characters typed into a personal-data field.
+std::string redacted(std::size_t code_points);
 
 }  // namespace zentrip::app

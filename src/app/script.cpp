@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "compliance/utf8.h"
 #include "engine/parse_number.h"
 
 namespace zentrip::app {
@@ -58,10 +59,29 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     for (std::size_t j = i + 2; j < end; ++j) a.target += " " + w[j];
     return true;
   }
-  if (verb == "type" && left >= 2 && w[i + 1].starts_with("@")) {
-    a.kind = K::Type;
+  if ((verb == "type" || verb == "paste") && left >= 2 && w[i + 1].starts_with("@")) {
+    // UTF-8 text: `type` sends one text event per code point, `paste` all of it at once.
+    a.kind = verb == "type" ? K::Type : K::Paste;
     a.target = w[i + 1];
     a.text = rest_after(line, skip + 2);
+    return aak::decode_utf8(a.text).has_value();
+  }
+  if (verb == "clock" && (left == 2 || left == 3)) {
+    // The wall clock moves ("clock -3600") or is set ("clock set 1767225600"); play time does not.
+    a.kind = K::Clock;
+    a.clock_set = left == 3;
+    if (a.clock_set && w[i + 1] != "set") return false;
+    const std::string& v = w[i + left - 1];
+    if (!a.clock_set && v.front() != '+' && v.front() != '-') return false;
+    double seconds = 0.0;
+    if (!number(a.clock_set ? v : v.substr(v.front() == '+' ? 1 : 0), seconds)) return false;
+    if (std::fabs(seconds) > 1e11) return false;
+    a.clock_ms = static_cast<int64_t>(std::llround(seconds * 1000.0));
+    return !a.clock_set || a.clock_ms >= 0;
+  }
+  if (verb == "tz" && left == 2) {
+    a.kind = K::TimeZone;
+    a.text = w[i + 1];
     return true;
   }
   if (verb == "focus" && left == 2 && (w[i + 1] == "lost" || w[i + 1] == "gained")) {

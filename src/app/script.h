@@ -2,6 +2,7 @@
 // ("after status=2+1.0 key down Up"). Test fixtures no player can do are marked as such.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct ScriptAction {
     Press,
     Release,
     Type,
+    Paste,
+    Clock,
+    TimeZone,
     FocusLost,
     FocusGained,
     Minimise,
@@ -36,7 +40,9 @@ struct ScriptAction {
   std::string target;  // operation ("main.kuriku 2") or "@path"
   std::string text;    // typed text, field name, value
   int pointer = 1;
-  float number = 0.0f;  // place: parsed as a float, so every float value can be written exactly
+  float number = 0.0f;   // place: parsed as a float, so every float value can be written exactly
+  int64_t clock_ms = 0;  // clock: the shift, or the time to set (milliseconds since the epoch)
+  bool clock_set = false;
   int a = 0, b = 0, k = 0;
 };
 

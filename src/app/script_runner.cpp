@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/fixture_fields.h"
+#include "app/time_zone.h"
+#include "compliance/utf8.h"
 #include "engine/engine.h"
 #include "game/game_context.h"
 #include "platform/desktop/desktop_ad_bridge.h"
@@ -96,6 +98,11 @@ bool ScriptRunner::before_frame(uint64_t frame, Engine& engine, GameContext& gam
     due_.push_back(scheduled_.top().second);
     scheduled_.pop();
   }
+  // A typist's keys: one code point a frame, ahead of what this frame's lines type.
+  if (!typing_.empty()) {
+    engine.input().type_text(typing_.front());
+    typing_.pop_front();
+  }
   // Lines due in the same frame act in file order, whatever made them due.
   std::sort(due_.begin(), due_.end());
   for (std::size_t i : due_) {
@@ -181,8 +188,34 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
       }
       return true;
     }
-    case K::Type:
-      in.type_text(a.text);
+    case K::Type: {
+      const auto cps = aak::decode_utf8(a.text);
+      if (!cps) {
+        error = "type: the text is not UTF-8";
+        return false;
+      }
+      for (char32_t cp : *cps) {
+        std::string one;
+        aak::append_utf8(one, cp);
+        typing_.push_back(std::move(one));
+      }
+      // The first one goes in now, unless earlier text is still being typed.
+      if (typing_.size() == cps->size() && !typing_.empty()) {
+        in.type_text(typing_.front());
+        typing_.pop_front();
+      }
+      return true;
+    }
+    case K::Paste:
+      in.paste_text(a.text);
+      return true;
+    case K::Clock:
+      wall_shift_ms_ = a.clock_set ? a.clock_ms - base_wall_ms_ : wall_shift_ms_ + a.clock_ms;
+      engine.trace().emit(TraceEvent("clock").add("wall_ms", base_wall_ms_ + wall_shift_ms_));
+      return true;
+    case K::TimeZone:
+      if (!apply_time_zone(a.text, error)) return false;
+      engine.trace().emit(TraceEvent("tz").add("zone", a.text));
       return true;
     case K::FocusLost:
       in.window_events().focus_lost = true;

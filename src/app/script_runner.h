@@ -2,6 +2,8 @@
 // when the trace shows their event, each action through the same input paths a player uses.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -32,6 +34,9 @@ class ScriptRunner {
   // Every trace line, so that `after` lines can wait for their event.
   void observe(const std::string& line, double unscaled_time);
   bool quit_requested() const { return quit_; }
+  // The run's wall clock before any `clock` line (set before each frame), and the shift those lines made.
+  void set_base_wall(int64_t wall_ms) { base_wall_ms_ = wall_ms; }
+  int64_t wall_shift_ms() const { return wall_shift_ms_; }
   bool finished() const { return fired_count_ == entries_.size(); }
 
  private:
@@ -56,6 +61,9 @@ class ScriptRunner {
   std::size_t fired_count_ = 0;
   std::vector<std::size_t> due_;
   std::map<int, Vec2> pressed_at_;
+  std::deque<std::string> typing_;  // code points still to type, one a frame
+  int64_t base_wall_ms_ = 0;
+  int64_t wall_shift_ms_ = 0;
   bool quit_ = false;
 };
 

@@ -139,6 +139,7 @@ void KitCanvas::show_field(int which) {
 
 void KitCanvas::focusField(int which) {
   field_ = which == 1 || which == 2 ? which : 0;
+  engine_.input().set_text_sensitive(field_ != 0);
   show_field(1);
   show_field(2);
 }
@@ -162,6 +163,7 @@ void KitCanvas::wipe_fields() {
   wipe(name_);
   wipe(identify_);
   field_ = 0;
+  engine_.input().set_text_sensitive(false);
   if (canvas_exists()) {
     set_text(kForm + "/et_name/Text", "");
     set_text(kForm + "/et_identify/Text", "");
@@ -238,13 +240,14 @@ void KitCanvas::update(float, float unscaled_dt) {
   const SceneObject* form = engine_.scene().get(find(kForm));
   if (!form || !form->active) return;
   std::string& text = field_ == 1 ? name_ : identify_;
-  const std::string& typed = engine_.input().text_typed();
+  std::string typed = engine_.input().text_typed() + engine_.input().text_pasted();
   const bool erase = erase_pending_ || engine_.input().went_down(Key::Delete);
   erase_pending_ = false;
   if (typed.empty() && !erase) return;
   if (erase) drop_last_code_point(text);
   // Typed text arrives as UTF-8; anything else is dropped rather than stored half.
   if (!typed.empty() && decode_utf8(typed)) text += typed;
+  wipe(typed);
   show_field(field_);
 }
 

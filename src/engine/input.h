@@ -58,6 +58,8 @@ class InputSnapshot {
   // Text pasted this frame (Ctrl+V), and the input method's composition in progress (not yet typed).
   const std::string& text_pasted() const { return pasted_; }
   const std::string& preedit() const { return preedit_; }
+  // The text now being typed goes into a field that holds personal data: replays keep only its length.
+  bool text_sensitive() const { return text_sensitive_; }
   // Wheel notches this frame: positive away from the player (towards the top of a list).
   int scroll() const { return scroll_; }
   const WindowEvents& window() const { return window_; }
@@ -75,6 +77,7 @@ class InputSnapshot {
   }
   void paste_text(const std::string& t) { pasted_ += t; }
   void set_preedit(const std::string& t) { preedit_ = t; }
+  void set_text_sensitive(bool on) { text_sensitive_ = on; }
   void add_scroll(int notches) { scroll_ += notches; }
   void move_pointer() { moved_ = true; }
   WindowEvents& window_events() { return window_; }
@@ -90,7 +93,8 @@ class InputSnapshot {
   std::vector<PointerEvent> pointers_;
   std::string text_;
   std::string pasted_;
-  std::string preedit_;  // kept across frames until committed or cleared
+  std::string preedit_;          // kept across frames until committed or cleared
+  bool text_sensitive_ = false;  // kept across frames: the field that has the focus decides it
   int scroll_ = 0;
   bool moved_ = false;
   WindowEvents window_;

@@ -54,6 +54,16 @@ class NameEntry(unittest.TestCase):
         self.assertEqual(names(r), [], "Escape left the field without submitting")
         self.assertEqual([e["on"] for e in r.of("active", path="Name/Panel")], [True, False])
 
+    def test_typing_sends_a_code_point_a_frame_and_a_paste_arrives_whole(self):
+        script = ["at 0.1 call InputManager.show", f"at 0.3 click @{FIELD}", *taps("Backspace", 7, 0.4),
+                  f"at 1.2 type @{FIELD} Zoé", f"at 1.4 paste @{FIELD} ñ!"]
+        r = run(*RETURNING, script=script, seconds=1.6)
+        drawn = {e["f"]: e["text"] for e in r.of("text", path=FIELD)}
+        by_text = {t: f for f, t in sorted(drawn.items(), reverse=True)}
+        self.assertEqual([by_text["Zo|"] - by_text["Z|"], by_text["Zoé|"] - by_text["Zo|"]], [1, 1])
+        self.assertNotIn("Zoéñ|", by_text)
+        self.assertIn("Zoéñ!|", by_text)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -45,6 +45,29 @@ class ScriptTiming(unittest.TestCase):
         self.assertEqual(frames[5], started)
 
 
+class ClockAndZone(unittest.TestCase):
+    def test_clock_lines_shift_or_set_the_wall_clock_and_tz_changes_the_zone(self):
+        epoch = 1767225600  # 2026-01-01 00:00:00 UTC
+        script = ["at 0.2 tz Asia/Shanghai", "at 0.5 clock +3600", "at 1 clock set 1798808395", "at 1.5 clock -60.5"]
+        r = run("--epoch", str(epoch), script=script, seconds=2)
+        self.assertEqual([e["zone"] for e in r.of("tz")], ["Asia/Shanghai"])
+        walls = [e["wall_ms"] for e in r.of("clock")]
+        self.assertEqual(len(walls), 3)
+        # A shift adds to the run's own clock, which is within a frame of the line's time.
+        self.assertLessEqual(abs(walls[0] - (epoch * 1000 + 500 + 3600_000)), 20)
+        self.assertEqual(walls[1], 1798808395_000)
+        self.assertLessEqual(abs(walls[2] - (1798808395_000 + 500 - 60_500)), 20)
+
+    def test_bad_clock_and_zone_lines_are_named(self):
+        for line in ("at 1 clock 60", "at 1 clock set -5", "at 1 clock +x", "at 1 clock set"):
+            r = run(script=[line], seconds=1, check=False)
+            self.assertEqual(r.returncode, 2, line)
+            self.assertIn("script line 1", r.stderr, line)
+        r = run(script=["at 0.1 tz Mars/Olympus_Mons"], seconds=1, check=False)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("not a known time zone", r.stderr)
+
+
 class AutoplayBot(unittest.TestCase):
     def starts_after(self, r, f):
         return [e for e in r.of("status", sutato=1) if e["f"] > f]

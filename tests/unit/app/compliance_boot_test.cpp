@@ -35,8 +35,9 @@ struct Boot {
     f.resources.files["layout/aak"] = text.str();
   }
   std::unique_ptr<ComplianceBoot> make(const std::string& region, const std::string& locale) {
-    auto boot = std::make_unique<ComplianceBoot>(f.engine, f.log, http, files, bridge, "/data",
-                                                 ComplianceSettings{"https://127.0.0.1:1/", "", "", region}, locale);
+    auto boot =
+        std::make_unique<ComplianceBoot>(f.engine, f.log, http, files, bridge, "/data",
+                                         ComplianceSettings{"https://127.0.0.1:1/", "", "", region, {}, false}, locale);
     boot->start([this] { ++quits; }, [this] { ++logins; });
     return boot;
   }
@@ -81,6 +82,21 @@ TEST(ComplianceBoot, TheBootClockRunsForward) {
   const int64_t b = boot_clock_ms();
   EXPECT_GT(a, 0);
   EXPECT_GE(b, a);
+}
+
+// The simulated login's server time is that day's 20:58 in China, whose day starts at 16:00 UTC.
+TEST(ComplianceBoot, TheSimulatedServerTimeIsThatChinaDaysTwentyFiftyEight) {
+  const struct {
+    int64_t wall_s;
+    int64_t expected;
+  } cases[] = {
+      {1798761600, 1798808280},  // 2027-01-01 00:00 UTC = 08:00 in China
+      {1798819199, 1798808280},  // 15:59:59 UTC = 23:59:59 in China
+      {1798819200, 1798894680},  // 16:00 UTC: the next day in China
+      {0, 46680},                // the epoch itself: 08:00 in China on 1970-01-01
+      {-1, 46680},               // a second before it, still that day in China
+  };
+  for (const auto& c : cases) EXPECT_EQ(simulated_server_time(c.wall_s * 1000), c.expected) << c.wall_s;
 }
 
 }  // namespace
