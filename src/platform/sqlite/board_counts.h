@@ -2,6 +2,7 @@
 // are small integer sets, so a player's place never needs a scan of the rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,7 @@ class BoardCounts {
   int64_t at_or_below(int32_t value) const;
 
   int32_t low_ = 0;
+  std::size_t size_ = 1;  // the tree's length; it is made with the first row, not with the board
   std::vector<int64_t> tree_;
   int64_t total_ = 0;
 };
