@@ -26,6 +26,9 @@ import time
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
+from service_files import live_args, read_json, write_private  # noqa: E402  (deploy/, beside this folder)
 PG_BIN = os.environ.get("ZENTRIP_PG_BIN", "/usr/lib/postgresql/15/bin")
 DEFAULT_SCHEMAS = [os.path.join(HERE, "schema", f"{name}.json")
                    for name in ("MainData", "Board0", "Board2", "Board3", "Board4")]
@@ -79,17 +82,6 @@ class Layout:
         return os.path.join(self.run, name + ".pid")
 
 
-def write_private(path, text):
-    """Writes a file only its owner can read, replacing any earlier one atomically."""
-    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
-    tmp = path + ".tmp"
-    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(fd, "w") as f:
-        f.write(text)
-    os.chmod(tmp, 0o600)
-    os.replace(tmp, path)
-
-
 def secret_file(layout, name):
     """A key made once: later starts read the same value, so the settings file stays valid."""
     path = os.path.join(layout.keys, name)
@@ -110,36 +102,12 @@ def secret_file(layout, name):
     return value
 
 
-def read_json(path, default):
-    try:
-        with open(path) as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return default
-
-
 # ---- processes -----------------------------------------------------------------------------------
-
-def process_args(pid):
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
-    except OSError:
-        return None
-
 
 def alive_with(pid, marker):
     """True when pid runs and its command line names marker, so a reused pid is never taken for ours."""
-    args = process_args(pid)
-    if args is None:
-        return False
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            if f.read().rsplit(")", 1)[1].split()[0] == "Z":
-                return False
-    except (OSError, IndexError):
-        return False
-    return any(marker in a for a in args)
+    args = live_args(pid)
+    return args is not None and any(marker in a for a in args)
 
 
 def read_pid(path):

@@ -30,6 +30,9 @@ import urllib.parse
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+sys.dont_write_bytecode = True  # the shared module leaves no cache in the source tree
+from service_files import live_args, read_json, write_private  # noqa: E402  (deploy/, beside this folder)
 SCENARIO_FILE = os.path.join(HERE, "scenarios.json")
 PATH = "/api/fcm/"
 READY_SECONDS = 20
@@ -65,23 +68,6 @@ class Layout:
 
     def cert(self, name):
         return os.path.join(self.tls, name)
-
-
-def write_private(path, text):
-    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
-    tmp = path + ".tmp"
-    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(fd, "w") as f:
-        f.write(text)
-    os.replace(tmp, path)
-
-
-def read_json(path, default):
-    try:
-        with open(path) as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return default
 
 
 def load_scenarios():
@@ -421,15 +407,8 @@ def make_authority(layout, ca, leaf):
 
 def alive(pid, root):
     """pid runs and is our server for this folder (a reused pid is never taken for ours)."""
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            args = f.read().split(b"\0")
-        with open(f"/proc/{pid}/stat") as f:
-            if f.read().rsplit(")", 1)[1].split()[0] == "Z":
-                return False
-    except (OSError, IndexError):
-        return False
-    return b"serve" in args and root.encode() in args
+    args = live_args(pid)
+    return args is not None and "serve" in args and root in args
 
 
 def read_pid(layout):
