@@ -141,16 +141,40 @@ Backend backend(bool real) {
   return b;
 }
 
-// One request through store and client, polled without pause until it reports.
-template <class Start>
-bool wait_for(CurlHttp& http, CloudStore& store, Start start) {
-  bool done = false;
-  bool ok = false;
-  start(done, ok);
-  while (!done) {
+// The store on a backend, with the client and the folder it needs.
+struct Client {
+  explicit Client(Backend b) : backend(std::move(b)), store(http, files, log, backend.config, dir.path()) {}
+  void poll() {
     http.poll();
     store.poll();
   }
+
+  const Log log;
+  Backend backend;
+  bench::BenchDir dir{"zentrip_cloud_bench"};
+  PosixDurableFiles files;
+  CurlHttp http{log};
+  ParseCloudStore store;
+};
+
+// Null (and the benchmark skipped) when the server is asked for and no settings file names one.
+std::unique_ptr<Client> client(benchmark::State& state, bool real) {
+  Backend b = backend(real);
+  if (b.label.empty()) {
+    state.SkipWithError("no server: ZENTRIP_PARSE_SETTINGS names no settings file of deploy/backend/start");
+    return nullptr;
+  }
+  state.SetLabel(b.label);
+  return std::make_unique<Client>(std::move(b));
+}
+
+// One request through store and client, polled without pause until it reports.
+template <class Start>
+bool wait_for(Client& c, Start start) {
+  bool done = false;
+  bool ok = false;
+  start(done, ok);
+  while (!done) c.poll();
   return ok;
 }
 
@@ -167,22 +191,33 @@ json record(int rank, int i) {
           {"jiki", "hh"}};
 }
 
+CloudQuery versus_query() {
+  CloudQuery q;
+  q.class_name = "MainData";
+  q.equal_to = std::pair{std::string("rank"), json(5)};
+  q.order_descending = "updateDate";
+  q.limit = 20;
+  q.keys = {"name", "rank", "win", "lose", "draw", "data2", "jiki"};
+  return q;
+}
+
+CloudQuery hundred_query() {
+  CloudQuery q;
+  q.class_name = "MainData";
+  q.order_descending = "updateDate";
+  q.limit = 2000;
+  q.keys = {"name", "rank", "win", "lose", "draw", "data2", "jiki"};
+  return q;
+}
+
 void round_trip(benchmark::State& state, bool save) {
-  const Log log;
-  Backend b = backend(state.range(0) == 1);
-  if (b.label.empty()) {
-    state.SkipWithError("no server: ZENTRIP_PARSE_SETTINGS names no settings file of deploy/backend/start");
-    return;
-  }
-  state.SetLabel(b.label);
-  bench::BenchDir dir("zentrip_cloud_bench");
-  PosixDurableFiles files;
-  CurlHttp http(log);
-  ParseCloudStore store(http, files, log, b.config, dir.path());
+  const auto c = client(state, state.range(0) == 1);
+  if (!c) return;
+  ParseCloudStore& store = c->store;
   // Rivals to find, and this installation's own record to overwrite (the log-in happens here too).
   std::string own;
   for (int i = 0; i < 25; ++i) {
-    const bool ok = wait_for(http, store, [&](bool& done, bool& result) {
+    const bool ok = wait_for(*c, [&](bool& done, bool& result) {
       store.save("MainData", "", record(5, i), [&](const CloudSaveResult& r) {
         done = true;
         result = r.ok;
@@ -194,17 +229,12 @@ void round_trip(benchmark::State& state, bool save) {
       return;
     }
   }
-  CloudQuery versus;
-  versus.class_name = "MainData";
-  versus.equal_to = std::pair{std::string("rank"), json(5)};
-  versus.order_descending = "updateDate";
-  versus.limit = 20;
-  versus.keys = {"name", "rank", "win", "lose", "draw", "data2", "jiki"};
+  const CloudQuery versus = versus_query();
   bench::Samples samples;
   std::size_t found = 0;
   for (auto _ : state) {
     const auto start = bench::Clock::now();
-    const bool ok = wait_for(http, store, [&](bool& done, bool& result) {
+    const bool ok = wait_for(*c, [&](bool& done, bool& result) {
       if (save) {
         store.save("MainData", own, record(5, 0), [&](const CloudSaveResult& r) {
           done = true;
@@ -234,27 +264,9 @@ void BM_SaveRoundTrip(benchmark::State& state) { round_trip(state, true); }
 BENCHMARK(BM_VersusSearchRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-CloudQuery versus_query() {
-  CloudQuery q;
-  q.class_name = "MainData";
-  q.equal_to = std::pair{std::string("rank"), json(5)};
-  q.order_descending = "updateDate";
-  q.limit = 20;
-  q.keys = {"name", "rank", "win", "lose", "draw", "data2", "jiki"};
-  return q;
-}
-
-CloudQuery hundred_query() {
-  CloudQuery q;
-  q.class_name = "MainData";
-  q.order_descending = "updateDate";
-  q.limit = 2000;
-  q.keys = {"name", "rank", "win", "lose", "draw", "data2", "jiki"};
-  return q;
-}
-
 // Makes sure the class holds at least `want` profiles, saving the missing ones 20 at a time.
-bool fill_class(CurlHttp& http, CloudStore& store, std::size_t want) {
+bool fill_class(Client& c, std::size_t want) {
+  CloudStore& store = c.store;
   bool done = false;
   bool ok = false;
   std::size_t have = 0;
@@ -263,10 +275,7 @@ bool fill_class(CurlHttp& http, CloudStore& store, std::size_t want) {
     ok = r.ok;
     have = r.objects.size();
   });
-  while (!done) {
-    http.poll();
-    store.poll();
-  }
+  while (!done) c.poll();
   if (!ok) return false;
   std::size_t started = have;
   std::size_t finished = have;
@@ -280,8 +289,7 @@ bool fill_class(CurlHttp& http, CloudStore& store, std::size_t want) {
                  });
       ++started;
     }
-    http.poll();
-    store.poll();
+    c.poll();
   }
   return !failed;
 }
@@ -291,18 +299,10 @@ constexpr auto kFrame = std::chrono::microseconds(16'667);
 // A 100-player search from the call to its delivery, one poll a 60 Hz frame; the time is the longest
 // frame's cloud step (the frame of the call includes the call), in wall and in this thread's CPU time.
 void BM_HundredSearchLongestFrame(benchmark::State& state) {
-  const Log log;
-  Backend b = backend(state.range(0) == 1);
-  if (b.label.empty()) {
-    state.SkipWithError("no server: ZENTRIP_PARSE_SETTINGS names no settings file of deploy/backend/start");
-    return;
-  }
-  state.SetLabel(b.label);
-  bench::BenchDir dir("zentrip_cloud_bench");
-  PosixDurableFiles files;
-  CurlHttp http(log);
-  ParseCloudStore store(http, files, log, b.config, dir.path());
-  if (!fill_class(http, store, 2000)) {
+  const auto c = client(state, state.range(0) == 1);
+  if (!c) return;
+  ParseCloudStore& store = c->store;
+  if (!fill_class(*c, 2000)) {
     state.SkipWithError("the backend refused the set-up");
     return;
   }
@@ -328,8 +328,7 @@ void BM_HundredSearchLongestFrame(benchmark::State& state) {
           found = r.objects.size();
         });
       }
-      http.poll();
-      store.poll();
+      c->poll();
       longest = std::max(longest, std::chrono::duration<double>(bench::Clock::now() - start).count());
       longest_cpu = std::max(longest_cpu, bench::thread_cpu_s() - start_cpu);
     }
@@ -351,17 +350,9 @@ BENCHMARK(BM_HundredSearchLongestFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterat
 // server: each one answered is sent again at once. The time is one frame's step; N = 0 is the same
 // frame with none.
 void BM_FrameWithSearchesInFlight(benchmark::State& state) {
-  const Log log;
-  Backend b = backend(true);
-  if (b.label.empty()) {
-    state.SkipWithError("no server: ZENTRIP_PARSE_SETTINGS names no settings file of deploy/backend/start");
-    return;
-  }
-  state.SetLabel(b.label);
-  bench::BenchDir dir("zentrip_cloud_bench");
-  PosixDurableFiles files;
-  CurlHttp http(log);
-  ParseCloudStore store(http, files, log, b.config, dir.path());
+  const auto c = client(state, true);
+  if (!c) return;
+  ParseCloudStore& store = c->store;
   const auto n = static_cast<std::size_t>(state.range(0));
   std::size_t answered = 0;
   std::size_t failed = 0;
@@ -381,8 +372,7 @@ void BM_FrameWithSearchesInFlight(benchmark::State& state) {
     next += kFrame;
     const double start_cpu = bench::thread_cpu_s();
     const auto start = bench::Clock::now();
-    http.poll();
-    store.poll();
+    c->poll();
     samples.time(start, state);
     cpu.keep(bench::thread_cpu_s() - start_cpu);
   }
@@ -411,11 +401,7 @@ void BM_PollWithSearchesInFlight(benchmark::State& state) {
   PosixDurableFiles files;
   CurlHttp http(log);
   ParseCloudStore store(http, files, log, ParseConfig{silent.url("/parse"), "app", "key", 600.0}, dir.path());
-  CloudQuery versus;
-  versus.class_name = "MainData";
-  versus.equal_to = std::pair{std::string("rank"), json(5)};
-  versus.order_descending = "updateDate";
-  versus.limit = 20;
+  const CloudQuery versus = versus_query();
   const auto n = static_cast<std::size_t>(state.range(0));
   for (std::size_t i = 0; i < n; ++i) store.find(versus, [](const CloudFindResult&) {});
   // Every request connected and sent before the measured polls.
