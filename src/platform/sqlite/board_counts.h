@@ -2,8 +2,10 @@
 // are small integer sets, so a player's place never needs a scan of the rows.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zentrip {
@@ -19,12 +21,14 @@ class BoardCounts {
   int64_t total() const { return total_; }
 
  private:
-  // Rows holding low..low+i-1 (a Fenwick tree over the range).
-  int64_t at_or_below(int32_t value) const;
+  static constexpr int64_t kBlock = 256;
+  using Block = std::array<int64_t, kBlock>;
 
   int32_t low_ = 0;
-  std::size_t size_ = 1;  // the tree's length; it is made with the first row, not with the board
-  std::vector<int64_t> tree_;
+  int64_t span_ = 0;  // values in the range
+  // Rows per block of kBlock values, and each block's counts, made with the block's first row.
+  std::vector<int64_t> block_totals_;
+  std::vector<std::unique_ptr<Block>> blocks_;
   int64_t total_ = 0;
 };
 

@@ -41,23 +41,36 @@ BoardSendResult send_of(SqliteRankingBoard& b, int board, int32_t value, const s
 }
 
 TEST(BoardCounts, PlacesMatchACountOverTheRows) {
-  BoardCounts counts(0, 150);
-  std::vector<int32_t> rows;
-  RandomStream random(5, 1);
-  for (int i = 0; i < 400; ++i) {
-    const int32_t v = random.Range(0, 151);
-    counts.add(v, 1);
-    rows.push_back(v);
-    if (i % 3 == 0) {
-      counts.add(rows.front(), -1);
-      rows.erase(rows.begin());
+  // One block, the wins board's many blocks (rows on both sides of block edges), a range below zero.
+  const struct { int32_t low, high; } ranges[] = {{0, 150}, {0, 99999}, {-300, 700}};
+  for (const auto& range : ranges) {
+    BoardCounts counts(range.low, range.high);
+    std::vector<int32_t> rows;
+    RandomStream random(5, 1);
+    for (int i = 0; i < 400; ++i) {
+      // Half the rows near the bottom, where real boards crowd, half anywhere in the range.
+      const int32_t top = i % 2 == 0 ? std::min(range.high, range.low + 600) : range.high;
+      const int32_t v = random.Range(range.low, top + 1);
+      counts.add(v, 1);
+      rows.push_back(v);
+      if (i % 3 == 0) {
+        counts.add(rows.front(), -1);
+        rows.erase(rows.begin());
+      }
     }
+    counts.add(range.high + 1, 1);  // outside the range: ignored
+    counts.add(range.low - 1, 1);
+    std::vector<int32_t> probes = {range.low - 1, range.low, range.high, range.high + 1};
+    for (int32_t edge = range.low + 255; edge < std::min(range.high, range.low + 2000); edge += 256) {
+      probes.insert(probes.end(), {edge - 1, edge, edge + 1});
+    }
+    for (int32_t r : rows) probes.insert(probes.end(), {r - 1, r, r + 1});
+    for (int32_t v : probes) {
+      const auto better = std::count_if(rows.begin(), rows.end(), [v](int32_t r) { return r > v; });
+      ASSERT_EQ(counts.better_than(v), better) << range.low << ".." << range.high << " at " << v;
+    }
+    EXPECT_EQ(counts.total(), static_cast<int64_t>(rows.size()));
   }
-  for (int32_t v = -1; v <= 151; ++v) {
-    const auto better = std::count_if(rows.begin(), rows.end(), [v](int32_t r) { return r > v; });
-    ASSERT_EQ(counts.better_than(v), better) << v;
-  }
-  EXPECT_EQ(counts.total(), static_cast<int64_t>(rows.size()));
 }
 
 TEST(RankingBoard, EachBoardTakesOnlyItsRange) {
