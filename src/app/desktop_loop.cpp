@@ -125,7 +125,7 @@ int run_desktop(Session& session) {
     app.frame(dt, wall);
     marks.mark("game frame");
     // Text input (and the input method's window by the field) only while a field is being edited.
-    video.set_text_input(engine.text_editing().editing(), engine.text_editing().rect(engine.view()));
+    video.set_text_input(engine.text_editing().wants_text_input(), engine.text_editing().rect(engine.view()));
     engine.render(video.output_size(), frame_list);
     marks.mark("draw list");
     // What the back end logs while drawing is not game state: it stays out of the trace.

@@ -134,6 +134,21 @@ TEST_F(InputTest, AKeyStaysHeldWhileAnyDeviceHoldsIt) {
   EXPECT_TRUE(input_.went_up(Key::Right));
 }
 
+TEST_F(InputTest, ThePadDrivesFromItsFirstPressUntilAKeyIsPressed) {
+  EXPECT_FALSE(input_.pad_driven());
+  feed(button_event(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(input_.pad_driven());
+  EXPECT_TRUE(input_.pad_changed());
+  feed(button_event(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  next_frame();
+  EXPECT_TRUE(input_.pad_driven()) << "kept across frames";
+  EXPECT_FALSE(input_.pad_changed());
+  feed(key_event(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN));
+  EXPECT_FALSE(input_.pad_driven());
+  feed(axis_event(SDL_CONTROLLER_AXIS_LEFTX, 30000));
+  EXPECT_TRUE(input_.pad_driven()) << "the stick counts as the pad";
+}
+
 // Each step feeds one LEFTX value and says which of Left / Right is held afterwards.
 struct StickStep {
   Sint16 value;
