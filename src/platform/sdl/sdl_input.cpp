@@ -82,7 +82,11 @@ std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 
-SdlInput::SdlInput(const Log& log) : log_(log) {}
+SdlInput::SdlInput(const Log& log) : log_(log) {
+  // A composition longer than the edit event's fixed buffer then comes whole (SDL_TEXTEDITING_EXT)
+  // instead of cut short.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+}
 
 SdlInput::~SdlInput() {
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
@@ -302,6 +306,11 @@ void SdlInput::handle(const SDL_Event& event, InputSnapshot& input, const Pointe
       break;
     case SDL_TEXTEDITING:
       input.set_preedit(event.edit.text);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      // The long composition's text is ours to free, as SDL asks.
+      input.set_preedit(event.editExt.text != nullptr ? event.editExt.text : "");
+      SDL_free(event.editExt.text);
       break;
     case SDL_MOUSEWHEEL:
       // "Natural" scrolling reports the wheel flipped; the list should move the way the finger does.
