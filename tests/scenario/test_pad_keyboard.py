@@ -95,6 +95,13 @@ class PadKeyboard(unittest.TestCase):
         self.assertEqual(shown(r, KEYS), [])
         self.assertEqual([e["edit"] for e in r.of("input") if "edit" in e], [FIELD])
 
+    def test_an_unknown_pad_button_names_its_line(self):
+        for line in ("at 0.1 pad down X", "at 0.1 pad A", "at 0.1 pad held A"):
+            with self.subTest(line=line):
+                r = run(script=["at 0.05 pad down A", line], frames=2, check=False)
+                self.assertNotEqual(r.returncode, 0)
+                self.assertIn("line 2", r.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
