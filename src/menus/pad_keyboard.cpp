@@ -24,10 +24,9 @@ void PadKeyboard::bind() {
   panel_ = e_.scene().find(kPanel);
   if (panel_.is_null()) e_.log().warning("[PadKeyboard] the layout has no on-screen keyboard");
   shift_ = e_.scene().find_in(panel_, "Row4/Shift");
-  const SceneObject* s = e_.scene().get(shift_);
-  const SceneObject* letter = e_.scene().get(e_.scene().find_in(panel_, "Row1/K0"));
-  if (s != nullptr && s->sprite && letter != nullptr && letter->sprite) {
-    shift_tints_ = {s->sprite->tint, letter->sprite->tint};
+  // Lit, the shift key takes the gold of the panels' titles.
+  if (const SceneObject* s = e_.scene().get(shift_); s != nullptr && s->sprite) {
+    shift_tints_ = {s->sprite->tint, Color{255, 226, 122, 255}};
   }
   open_ = false;
   upper_ = false;
@@ -77,7 +76,7 @@ void PadKeyboard::shift() {
 
 void PadKeyboard::label_letters() {
   SceneGraph& scene = e_.scene();
-  // The shift key lights up in the letters' colour while capitals are on.
+  // The shift key lights up while capitals are on.
   if (SceneObject* s = scene.get(shift_); s != nullptr && s->sprite) s->sprite->tint = shift_tints_[upper_ ? 1 : 0];
   scene.walk_mut(panel_, [&](Handle h, SceneObject& o) {
     const char c = letter_of(o);
