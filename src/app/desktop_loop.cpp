@@ -4,13 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "app/autoplay.h"
 #include "app/bench_stats.h"
+#include "app/face_warmup.h"
 #include "app/script_runner.h"
 #include "app/session.h"
 #include "engine/scene_graph.h"
@@ -27,16 +27,6 @@ int64_t wall_clock_ms() {
       .count();
 }
 
-// The text of every label the loaded layouts hold, shown or not (panels, results, the menu's entries),
-// by the language it is drawn in.
-std::map<std::string, std::string> every_label_text(const SceneGraph& scene) {
-  std::map<std::string, std::string> text;
-  scene.walk(scene.root(), [&](Handle, const SceneObject& o) {
-    if (o.label) text[o.label->font_lang] += o.label->text;
-    return true;
-  });
-  return text;
-}
 }  // namespace
 
 int run_desktop(Session& session) {
@@ -82,6 +72,7 @@ int run_desktop(Session& session) {
   code = session.start(video.output_size(), error);
   if (code != 0) return report_failure(code, error);
   Engine& engine = app.engine();
+  FaceWarmup warmup(engine);
   Autoplay bot;
   DrawList frame_list;
   FrameCosts costs;
@@ -125,7 +116,7 @@ int run_desktop(Session& session) {
     app.frame(dt, wall);
     marks.mark("game frame");
     // Text input (and the input method's window by the field) only while a field is being edited.
-    video.set_text_input(engine.text_editing().editing(), engine.text_editing().rect(engine.view()));
+    video.set_text_input(engine.text_editing().wants_text_input(), engine.text_editing().rect(engine.view()));
     engine.render(video.output_size(), frame_list);
     marks.mark("draw list");
     // What the back end logs while drawing is not game state: it stays out of the trace.
@@ -166,13 +157,22 @@ int run_desktop(Session& session) {
     }
     // After present: the frame is on screen, what is left of its time goes to housekeeping.
     app.idle();
-    if (f == 1) {
-      // The fallback and language faces the game's text needs (its results and records are in CJK, the
-      // language panel in every script) open now, once the first idle built the later panels, not as a
-      // 3 MB step in the middle of play. What the back end logs is not game state.
+    // The faces a screen's text needs open while it idles, before the frame that draws it: the first
+    // screen's at the first idle, a panel's once it is shown (the language panel, in every script,
+    // slides in from off screen), so a script no shown text uses costs no memory. What the back end
+    // logs is not game state.
+    if (const auto texts = warmup.take(); !texts.empty()) {
+      const int opened_before = video.fonts_opened();
+      const auto open_start = std::chrono::steady_clock::now();
       engine.trace().set_muted(true);
-      for (const auto& [lang, text] : every_label_text(engine.scene())) video.open_faces_for(text, lang);
+      for (const auto& [lang, text] : texts) video.open_faces_for(text, lang);
       engine.trace().set_muted(false);
+      if (o.bench && video.fonts_opened() > opened_before) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - open_start).count();
+        std::printf("fonts opened after frame %llu: %d in %.2f ms\n", static_cast<unsigned long long>(f),
+                    video.fonts_opened() - opened_before, ms);
+      }
     }
     if (f % kTrimEveryFrames == 0) {
       // The painter's caches churn through textures of every size; the pages their freed blocks leave

@@ -37,6 +37,7 @@ void ReplayWriter::frame(const ReplayFrame& f) {
     in.push_back({p.kind == PointerEvent::Kind::Press ? "pp" : "pr", p.pointer, p.pos.x, p.pos.y});
   }
   if (f.scroll != 0) in.push_back({"sc", f.scroll});
+  if (f.pad) in.push_back({"pd", *f.pad});
   if (f.text_redacted) {
     // Only the length of what went into a personal-data field: a replay types nothing there.
     if (!f.text.empty() || !f.pasted.empty()) in.push_back({"rx", f.text + f.pasted});
@@ -109,6 +110,8 @@ bool ReplayReader::open(const std::string& path, std::string& error) {
                                 {ev.at(2).get<float>(), ev.at(3).get<float>()}});
         } else if (t == "sc") {
           f.scroll += ev.at(1).get<int>();
+        } else if (t == "pd") {
+          f.pad = ev.at(1).get<bool>();
         } else if (t == "tx") {
           f.text += ev.at(1).get<std::string>();
         } else if (t == "pa") {
@@ -147,6 +150,7 @@ void capture_frame(const InputSnapshot& in, const std::array<bool, kKeyCount>& h
   }
   f.pointers = in.pointer_events();
   f.scroll = in.scroll();
+  if (in.pad_changed()) f.pad = in.pad_driven();
   f.window = in.window();
   f.text_redacted = in.text_sensitive();
   if (f.text_redacted) {
@@ -170,6 +174,7 @@ void apply_frame(const ReplayFrame& f, InputSnapshot& in) {
   }
   for (const PointerEvent& p : f.pointers) in.pointer(p);
   if (f.scroll != 0) in.add_scroll(f.scroll);
+  if (f.pad) in.set_pad_driven(*f.pad);
   if (!f.text_redacted) {
     in.type_text(f.text);
     in.paste_text(f.pasted);

@@ -46,6 +46,7 @@ struct ReplayFrame {
   std::string text;            // typed this frame (UTF-8)
   std::string pasted;          // pasted this frame
   bool text_redacted = false;  // typed into a personal-data field: `text` and `pasted` hold only lengths
+  std::optional<bool> pad;     // the pad became (true) or stopped being (false) the device in use
   WindowEvents window;
 };
 

@@ -48,6 +48,15 @@ bool parse_action(const std::vector<std::string>& w, std::size_t i, const std::s
     a.key = *key;
     return true;
   }
+  if (verb == "pad" && left == 3) {
+    // A pad button, as the back end maps it: "pad down A", "pad up DpadLeft".
+    const auto button = parse_pad_button(w[i + 2]);
+    if (!button || (w[i + 1] != "down" && w[i + 1] != "up")) return false;
+    a.kind = w[i + 1] == "down" ? K::KeyDown : K::KeyUp;
+    a.key = key_for(*button);
+    a.pad = true;
+    return true;
+  }
   if ((verb == "click" || verb == "press" || verb == "release") && left >= 2) {
     a.kind = verb == "click" ? K::Click : (verb == "press" ? K::Press : K::Release);
     std::size_t end = w.size();
@@ -155,6 +164,22 @@ std::optional<Key> parse_key(const std::string& n) {
       {"Backspace", Key::Backspace}};
   for (const auto& [name, key] : kKeys) {
     if (n == name) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<PadButton> parse_pad_button(const std::string& n) {
+  static constexpr std::pair<const char*, PadButton> kButtons[] = {{"A", PadButton::A},
+                                                                   {"B", PadButton::B},
+                                                                   {"Start", PadButton::Start},
+                                                                   {"LeftShoulder", PadButton::LeftShoulder},
+                                                                   {"RightShoulder", PadButton::RightShoulder},
+                                                                   {"DpadLeft", PadButton::DpadLeft},
+                                                                   {"DpadRight", PadButton::DpadRight},
+                                                                   {"DpadUp", PadButton::DpadUp},
+                                                                   {"DpadDown", PadButton::DpadDown}};
+  for (const auto& [name, button] : kButtons) {
+    if (n == name) return button;
   }
   return std::nullopt;
 }

@@ -43,6 +43,7 @@ struct ScriptAction {
   float number = 0.0f;   // place: parsed as a float, so every float value can be written exactly
   int64_t clock_ms = 0;  // clock: the shift, or the time to set (milliseconds since the epoch)
   bool clock_set = false;
+  bool pad = false;  // key: pressed on the pad ("pad down A"), not the keyboard
   int a = 0, b = 0, k = 0;
 };
 
@@ -58,5 +59,6 @@ struct ScriptEntry {
 // Parses a whole script; an unknown or malformed line is an error naming its number.
 std::optional<std::vector<ScriptEntry>> parse_script(const std::string& text, std::string& error);
 std::optional<Key> parse_key(const std::string& name);
+std::optional<PadButton> parse_pad_button(const std::string& name);
 
 }  // namespace zentrip::app

@@ -161,6 +161,7 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
   InputSnapshot& in = engine.input();
   switch (a.kind) {
     case K::KeyDown:
+      in.set_pad_driven(a.pad);
       in.key_down(a.key);
       return true;
     case K::KeyUp:
@@ -177,7 +178,10 @@ bool ScriptRunner::apply(const ScriptAction& a, Engine& engine, GameContext& gam
         error = a.target + " is hidden or covered by something above it";
         return false;
       }
-      if (a.kind != K::Release) in.pointer({PointerEvent::Kind::Press, a.pointer, *point});
+      if (a.kind != K::Release) {
+        in.set_pad_driven(false);
+        in.pointer({PointerEvent::Kind::Press, a.pointer, *point});
+      }
       if (a.kind != K::Press) {
         const auto it = pressed_at_.find(a.pointer);
         const Vec2 at = (a.kind == K::Release && it != pressed_at_.end()) ? it->second : *point;

@@ -176,6 +176,7 @@ void Engine::show(Handle h, bool on) {
   if (!o || o->active == on) return;
   o->active = on;
   trace_.emit(TraceEvent("active").add("path", scene_.path_of(h)).add("on", on));
+  if (on && shown_observer_) shown_observer_(h);
 }
 
 }  // namespace zentrip

@@ -70,6 +70,8 @@ class Engine {
   void show(Handle h, bool on);
   // Runs on every change of the time scale (the trace, sound pause).
   void on_time_scale(std::function<void(float)> f) { time_scale_observer_ = std::move(f); }
+  // Runs when show() shows an object (only a change): the back end readies what its labels will draw.
+  void on_shown(std::function<void(Handle)> f) { shown_observer_ = std::move(f); }
 
   const Log& log() const { return log_; }
   Trace& trace() { return trace_; }
@@ -120,6 +122,7 @@ class Engine {
   float time_scale_ = 1.0f;
   int target_fps_ = 60;
   std::function<void(float)> time_scale_observer_;
+  std::function<void(Handle)> shown_observer_;
   std::vector<std::function<void(Handle)>> mounted_hooks_;
   struct Update {
     UpdateSlot slot;

@@ -11,6 +11,7 @@ void InputSnapshot::begin_frame() {
   pasted_.clear();
   scroll_ = 0;
   moved_ = false;
+  pad_changed_ = false;
   window_ = WindowEvents{};
 }
 
@@ -22,6 +23,30 @@ void InputSnapshot::key_down(Key k) {
 void InputSnapshot::key_up(Key k) {
   if (held_[index(k)]) up_[index(k)] = true;
   held_[index(k)] = false;
+}
+
+Key key_for(PadButton b) {
+  switch (b) {
+    case PadButton::A:
+      return Key::Return;  // presses the focused button, or taps to start when nothing is focused
+    case PadButton::B:
+      return Key::Escape;
+    case PadButton::Start:
+      return Key::P;
+    case PadButton::LeftShoulder:
+      return Key::PageUp;
+    case PadButton::RightShoulder:
+      return Key::PageDown;
+    case PadButton::DpadLeft:
+      return Key::Left;
+    case PadButton::DpadRight:
+      return Key::Right;
+    case PadButton::DpadUp:
+      return Key::Up;
+    case PadButton::DpadDown:
+      return Key::Down;
+  }
+  return Key::Return;
 }
 
 void InputSnapshot::release_all() {

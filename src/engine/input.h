@@ -32,6 +32,11 @@ enum class Key : uint8_t {
 
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
 
+// The pad's buttons the game reads, and the key each stands for (A presses the focused button, B backs
+// out, Start pauses, the shoulders turn pages); the stick moves as the d-pad does.
+enum class PadButton : uint8_t { A, B, Start, LeftShoulder, RightShoulder, DpadLeft, DpadRight, DpadUp, DpadDown };
+Key key_for(PadButton b);
+
 struct PointerEvent {
   enum class Kind : uint8_t { Press, Release };
   Kind kind = Kind::Press;
@@ -65,6 +70,10 @@ class InputSnapshot {
   const WindowEvents& window() const { return window_; }
   // The mouse moved this frame (fingers do not count): the focus frame gives way to the pointer.
   bool pointer_moved() const { return moved_; }
+  // The last press came from a pad (kept across frames): a text field opens the on-screen keyboard.
+  bool pad_driven() const { return pad_driven_; }
+  // The device changed this frame (for replays).
+  bool pad_changed() const { return pad_changed_; }
 
   // Back-end side.
   void begin_frame();  // clears the per-frame edges, keeps held keys
@@ -80,6 +89,10 @@ class InputSnapshot {
   void set_text_sensitive(bool on) { text_sensitive_ = on; }
   void add_scroll(int notches) { scroll_ += notches; }
   void move_pointer() { moved_ = true; }
+  void set_pad_driven(bool on) {
+    pad_changed_ = pad_changed_ || on != pad_driven_;
+    pad_driven_ = on;
+  }
   WindowEvents& window_events() { return window_; }
   void release_all();  // focus loss: every held key is let go
   // A key press the buttons took (focus moved, a button pressed): later readers see no edge.
@@ -97,6 +110,8 @@ class InputSnapshot {
   bool text_sensitive_ = false;  // kept across frames: the field that has the focus decides it
   int scroll_ = 0;
   bool moved_ = false;
+  bool pad_driven_ = false;
+  bool pad_changed_ = false;
   WindowEvents window_;
 };
 

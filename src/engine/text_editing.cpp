@@ -60,12 +60,13 @@ std::string strip_controls(std::string_view text) {
   return out;
 }
 
-void TextEditing::begin(Handle field) {
+void TextEditing::begin(Handle field, bool on_screen) {
   const SceneObject* o = scene_.get(field);
   if (!o || !o->field || !o->field->enabled || !scene_.active_in_hierarchy(field)) return;
-  if (editing_ == field) return;
+  if (editing_ == field && on_screen_ == on_screen) return;
   end();
   editing_ = field;
+  on_screen_ = on_screen;
   preedit_.clear();
   trace_.emit(TraceEvent("input").add("edit", scene_.path_of(field)));
   show(field);
@@ -75,6 +76,7 @@ void TextEditing::end() {
   if (editing_.is_null()) return;
   const Handle was = editing_;
   editing_ = {};
+  on_screen_ = false;
   preedit_.clear();
   trace_.emit(TraceEvent("input").add("edit", ""));
   show(was);
@@ -108,7 +110,30 @@ void TextEditing::changed(Handle field) {
   }
 }
 
+bool TextEditing::type(const std::string& text) {
+  SceneObject* o = scene_.get(editing_);
+  if (!o || !o->field) return false;
+  TextField& f = *o->field;
+  const std::string added = strip_controls(text);
+  if (added.empty()) return false;
+  const auto limit = static_cast<std::size_t>(f.limit);
+  const std::size_t room = limit == 0 ? code_points(added) : limit - std::min(limit, code_points(f.text));
+  if (room == 0) return false;
+  f.text += first_code_points(added, room);
+  changed(editing_);
+  return true;
+}
+
+bool TextEditing::erase() {
+  SceneObject* o = scene_.get(editing_);
+  if (!o || !o->field || o->field->text.empty()) return false;
+  o->field->text = first_code_points(o->field->text, code_points(o->field->text) - 1);
+  changed(editing_);
+  return true;
+}
+
 void TextEditing::submit() {
+  if (editing_.is_null()) return;
   const Handle field = editing_;
   end();
   const SceneObject* o = scene_.get(field);
@@ -126,6 +151,12 @@ void TextEditing::take_input(InputSnapshot& input, const CameraView& view) {
     end();
     return;
   }
+  if (on_screen_) {
+    // The keyboard's keys are buttons outside the field: the pointer, the arrows, A and B stay with
+    // them, and they close the edit. Text typed on a real keyboard still goes in.
+    type(input.text_typed() + input.text_pasted());
+    return;
+  }
   // A press anywhere but on the field leaves it; the press still reaches what it hit.
   for (const PointerEvent& p : input.pointer_events()) {
     if (p.kind != PointerEvent::Kind::Press) continue;
@@ -136,28 +167,16 @@ void TextEditing::take_input(InputSnapshot& input, const CameraView& view) {
       return;
     }
   }
-  TextField& f = *o->field;
-  const std::string before = f.text;
-  const std::string added = strip_controls(input.text_typed() + input.text_pasted());
-  if (!added.empty()) {
-    const auto limit = static_cast<std::size_t>(f.limit);
-    const std::size_t room = limit == 0 ? code_points(added) : limit - std::min(limit, code_points(f.text));
-    f.text += first_code_points(added, room);
-  }
-  if (input.went_down(Key::Backspace) && !f.text.empty()) {
-    f.text = first_code_points(f.text, code_points(f.text) - 1);
-  }
   const bool composing = input.preedit() != preedit_;
   preedit_ = input.preedit();
+  // The change handler may rebuild the scene: `o` is not used past here.
+  bool edited = type(input.text_typed() + input.text_pasted());
+  if (input.went_down(Key::Backspace)) edited = erase() || edited;
   // The field takes every key while it edits: none of them moves the focus or taps a button.
   const bool submitting = input.went_down(Key::Return);
   const bool leaving = input.went_down(Key::Escape);
   for (std::size_t k = 0; k < kKeyCount; ++k) input.consume(static_cast<Key>(k));
-  if (f.text != before) {
-    changed(editing_);
-  } else if (composing) {
-    show(editing_);
-  }
+  if (composing && !edited) show(editing_);
   if (submitting) {
     submit();
   } else if (leaving) {

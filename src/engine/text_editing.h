@@ -28,12 +28,20 @@ class TextEditing {
   TextEditing(SceneGraph& scene, Operations& ops, Trace& trace) : scene_(scene), ops_(ops), trace_(trace) {}
 
   // Starts editing the field at `field` (ends any other edit); a missing or disabled one is ignored.
-  void begin(Handle field);
+  // From an on-screen keyboard (`on_screen`), the keys stay with the focus and no input method opens.
+  void begin(Handle field, bool on_screen = false);
   // Ends the edit; the text stays as it is.
   void end();
   bool editing() const { return !editing_.is_null(); }
   Handle field() const { return editing_; }
+  // The back end should take typed text and open the input method: an edit not driven on screen.
+  bool wants_text_input() const { return editing() && !on_screen_; }
 
+  // What an on-screen keyboard sends to the edited field: typed text (the limit and the change
+  // handler apply as to text from the keyboard), one character deleted, and Return. True: it changed.
+  bool type(const std::string& text);
+  bool erase();
+  void submit();
   // Frame step 2, before the buttons: a field being edited takes its text and keys from the snapshot.
   void take_input(InputSnapshot& input, const CameraView& view);
   // Sets a field's text (the word filter's replacement), clipped to its limit, and shows it.
@@ -44,12 +52,12 @@ class TextEditing {
  private:
   void show(Handle field);
   void changed(Handle field);
-  void submit();
 
   SceneGraph& scene_;
   Operations& ops_;
   Trace& trace_;
   Handle editing_;
+  bool on_screen_ = false;
   std::string preedit_;
 };
 

@@ -7,12 +7,13 @@
 namespace zentrip::menus {
 
 InputManager::InputManager(Engine& engine, state::PlayerRecord& record)
-    : e_(engine), record_(record), words_(engine.log()) {}
+    : e_(engine), record_(record), words_(engine.log()), keys_(engine) {}
 
 void InputManager::bind() {
   panel_ = e_.scene().find(kPanel);
   field_ = e_.scene().find(kField);
   if (panel_.is_null() || field_.is_null()) e_.log().warning("[InputManager] the layout has no name panel and field");
+  keys_.bind();
   // The filter's start: the list, then the name as it is shown.
   if (const auto bytes = e_.resources().read(SensitiveWords::kAsset)) {
     words_.load(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -32,6 +33,8 @@ void InputManager::register_operations() {
   });
   ops.add("InputManager", "show", [this] { show(); });
   ops.add("InputManager", "hide", [this] { hide(); });
+  ops.add("InputManager", "edit", [this] { edit(); });
+  keys_.register_operations();
   ops.add("SensitiveWords", "OnValueChanged", [this](const OpArg& a) {
     const auto* text = std::get_if<std::string>(&a);
     if (text == nullptr || !words_.active()) return;
@@ -55,8 +58,17 @@ void InputManager::show() {
 }
 
 void InputManager::hide() {
+  keys_.close();
   e_.text_editing().end();
   e_.show(panel_, false);
+}
+
+void InputManager::edit() {
+  if (e_.input().pad_driven()) {
+    keys_.open(field_);
+  } else {
+    e_.text_editing().begin(field_);
+  }
 }
 
 }  // namespace zentrip::menus

@@ -1,8 +1,10 @@
 // The player-name field `InputManager`: it shows the stored name, takes a submitted one (never an
-// empty one), and hides its panel; the word filter watches what is typed into it.
+// empty one), and hides its panel; the word filter watches what is typed into it, from the keyboard
+// or the on-screen one.
 #pragma once
 
 #include "engine/handle.h"
+#include "menus/pad_keyboard.h"
 #include "menus/sensitive_words.h"
 
 namespace zentrip {
@@ -32,13 +34,17 @@ class InputManager {
   // Opens and closes the name panel.
   void show();
   void hide();
+  // The field was pressed: a pad opens the on-screen keyboard, a keyboard or pointer edits in place.
+  void edit();
 
   SensitiveWords& filter() { return words_; }
+  PadKeyboard& keyboard() { return keys_; }
 
  private:
   Engine& e_;
   state::PlayerRecord& record_;
   SensitiveWords words_;
+  PadKeyboard keys_;
   Handle panel_;
   Handle field_;
 };

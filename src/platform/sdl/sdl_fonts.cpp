@@ -268,6 +268,17 @@ int SdlFonts::measure(const TextSegment& segment) {
   return w;
 }
 
+void SdlFonts::vertical_metrics(int face, int size_px, int& ascent, int& height) {
+  TTF_Font* f = font(face, size_px);
+  if (f == nullptr) f = font(0, size_px);
+  if (f == nullptr) {
+    GlyphCoverage::vertical_metrics(face, size_px, ascent, height);
+    return;
+  }
+  ascent = TTF_FontAscent(f);
+  height = TTF_FontHeight(f);
+}
+
 void SdlFonts::open_faces_for(std::string_view utf8, std::string_view lang) {
   constexpr int kSizePx = 16;  // the size a face not yet open is opened at; the next use sets its own
   for (const char32_t cp : decode_utf8(utf8)) {

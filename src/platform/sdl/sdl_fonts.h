@@ -40,6 +40,7 @@ class SdlFonts : public GlyphCoverage {
   // Simplified Chinese one; any other face, or a language without one, stays as it is.
   int face_for_lang(int face, std::string_view lang) override;
   int measure(const TextSegment& segment) override;
+  void vertical_metrics(int face, int size_px, int& ascent, int& height) override;
   // Resolves and opens, ahead of need, every face the characters of `utf8` fall back to. Opening a
   // face allocates most of what it will hold (the CJK face about 3 MB): done while the game idles, it
   // is not a step in memory the first time a panel shows such text.

@@ -53,26 +53,26 @@ std::optional<Key> key_for(SDL_Keycode sym) {
   }
 }
 
-std::optional<Key> key_for(SDL_GameControllerButton button) {
+std::optional<PadButton> pad_button(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return Key::Left;
+      return PadButton::DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return Key::Right;
+      return PadButton::DpadRight;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return Key::Up;
+      return PadButton::DpadUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return Key::Down;
+      return PadButton::DpadDown;
     case SDL_CONTROLLER_BUTTON_A:
-      return Key::Return;  // presses the focused button, or taps to start when nothing is focused
+      return PadButton::A;
     case SDL_CONTROLLER_BUTTON_B:
-      return Key::Escape;
+      return PadButton::B;
     case SDL_CONTROLLER_BUTTON_START:
-      return Key::P;
+      return PadButton::Start;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return Key::PageUp;
+      return PadButton::LeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return Key::PageDown;
+      return PadButton::RightShoulder;
     default:
       return std::nullopt;
   }
@@ -82,7 +82,11 @@ std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 
-SdlInput::SdlInput(const Log& log) : log_(log) {}
+SdlInput::SdlInput(const Log& log) : log_(log) {
+  // A composition longer than the edit event's fixed buffer then comes whole (SDL_TEXTEDITING_EXT)
+  // instead of cut short.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+}
 
 SdlInput::~SdlInput() {
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
@@ -136,7 +140,10 @@ void SdlInput::handle_key(const SDL_KeyboardEvent& e, InputSnapshot& input) {
   const uint64_t holder = keyboard_holder(e.keysym.scancode);
   if (e.type == SDL_KEYDOWN) {
     if (e.repeat != 0) release(Key::Backspace, holder, input);
-    if (e.repeat == 0) press(*key, holder, input);
+    if (e.repeat == 0) {
+      input.set_pad_driven(false);
+      press(*key, holder, input);
+    }
     if (e.keysym.sym == SDLK_BACKSPACE) press(Key::Backspace, holder, input);
   } else {
     release(*key, holder, input);
@@ -180,6 +187,7 @@ void SdlInput::handle_mouse(const SDL_MouseButtonEvent& e, InputSnapshot& input,
   if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
   const Vec2 pos{static_cast<float>(e.x) * space.scale_x, static_cast<float>(e.y) * space.scale_y};
   if (e.type == SDL_MOUSEBUTTONDOWN) {
+    input.set_pad_driven(false);
     mouse_down_ = true;
     input.pointer(PointerEvent{PointerEvent::Kind::Press, 1, pos});
   } else if (mouse_down_) {
@@ -202,6 +210,7 @@ void SdlInput::handle_finger(const SDL_TouchFingerEvent& e, InputSnapshot& input
     };
     while (taken(number)) ++number;
     fingers_.emplace(id, number);
+    input.set_pad_driven(false);
     input.pointer(PointerEvent{PointerEvent::Kind::Press, number, pos});
   } else if (e.type == SDL_FINGERUP) {
     const auto it = fingers_.find(id);
@@ -233,18 +242,23 @@ void SdlInput::handle_axis(const SDL_ControllerAxisEvent& e, InputSnapshot& inpu
   }
   if (next == state) return;
   if (state != 0) release(state > 0 ? positive : negative, h, input);
-  if (next != 0) press(next > 0 ? positive : negative, h, input);
+  if (next != 0) {
+    input.set_pad_driven(true);
+    press(next > 0 ? positive : negative, h, input);
+  }
   state = next;
 }
 
 void SdlInput::handle_button(const SDL_ControllerButtonEvent& e, InputSnapshot& input) {
-  const auto key = key_for(static_cast<SDL_GameControllerButton>(e.button));
-  if (!key) return;
+  const auto button = pad_button(static_cast<SDL_GameControllerButton>(e.button));
+  if (!button) return;
+  const Key key = key_for(*button);
   const uint64_t h = holder(kButton, static_cast<uint32_t>(e.which), e.button);
   if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-    press(*key, h, input);
+    input.set_pad_driven(true);
+    press(key, h, input);
   } else {
-    release(*key, h, input);
+    release(key, h, input);
   }
 }
 
@@ -292,6 +306,11 @@ void SdlInput::handle(const SDL_Event& event, InputSnapshot& input, const Pointe
       break;
     case SDL_TEXTEDITING:
       input.set_preedit(event.edit.text);
+      break;
+    case SDL_TEXTEDITING_EXT:
+      // The long composition's text is ours to free, as SDL asks.
+      input.set_preedit(event.editExt.text != nullptr ? event.editExt.text : "");
+      SDL_free(event.editExt.text);
       break;
     case SDL_MOUSEWHEEL:
       // "Natural" scrolling reports the wheel flipped; the list should move the way the finger does.

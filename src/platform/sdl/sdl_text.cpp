@@ -24,9 +24,17 @@ int SdlText::wrap_px(const DrawText& text) {
   return w >= 1.0f && w < 1.0e6f ? static_cast<int>(std::lround(w)) : 0;
 }
 
+int SdlText::height_px(const DrawText& text) {
+  const float k = text.scale > 0.0f ? text.scale : 1.0f;
+  const float h = text.box.h / k;
+  return h >= 1.0f && h < 1.0e6f ? static_cast<int>(std::lround(h)) : 0;
+}
+
 std::string SdlText::cache_key(const DrawText& text) {
   std::string key(1, text.outline.a > 0 ? 'o' : '-');
   key += std::to_string(wrap_px(text));
+  key += 'x';
+  key += std::to_string(height_px(text));
   key += text.lang;
   key += ';';
   for (const TextRun& run : text.runs) {
@@ -116,7 +124,9 @@ SdlText::Line SdlText::build_line(const TextLine& line, bool outlined) {
 SdlText::Block SdlText::build(const DrawText& text) {
   Block block;
   const bool outlined = text.outline.a > 0;
-  for (const TextLine& line : layout_text(text.runs, fonts_, text.lang, wrap_px(text))) {
+  // A label that would overflow its box is drawn a size step or a few smaller, never clipped.
+  const int stroke = outlined ? 2 * kOutlinePx : 0;
+  for (const TextLine& line : fit_text(text.runs, fonts_, text.lang, wrap_px(text), height_px(text), stroke).lines) {
     block.lines.push_back(build_line(line, outlined));
     block.height += block.lines.back().height;
     for (const Piece& p : block.lines.back().pieces) {

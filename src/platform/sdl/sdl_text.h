@@ -70,6 +70,8 @@ class SdlText {
   static std::string cache_key(const DrawText& text);
   // The width lines wrap to, in pixels at the runs' resting size; 0: no wrapping.
   static int wrap_px(const DrawText& text);
+  // The height the lines fit into, in pixels at the runs' resting size; 0: no limit.
+  static int height_px(const DrawText& text);
 
   SDL_Renderer* renderer_;
   SdlFonts& fonts_;

@@ -253,6 +253,58 @@ int line_width(const TextLine& line, GlyphCoverage& coverage) {
   return w;
 }
 
+int line_height(const TextLine& line, GlyphCoverage& coverage) {
+  if (line.segments.empty()) {
+    int ascent = 0;
+    int height = 0;
+    coverage.vertical_metrics(0, line.size_px, ascent, height);
+    return height;
+  }
+  int baseline = 0;
+  int below = 0;
+  for (const TextSegment& s : line.segments) {
+    int ascent = 0;
+    int height = 0;
+    coverage.vertical_metrics(s.face, s.size_px, ascent, height);
+    baseline = std::max(baseline, ascent);
+    below = std::max(below, height - ascent);
+  }
+  return baseline + below;
+}
+
+FittedText fit_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage, std::string_view lang, int wrap_px,
+                    int height_px, int extra_px) {
+  const auto fits = [&](const std::vector<TextLine>& lines) {
+    int height = 0;
+    for (const TextLine& line : lines) {
+      if (wrap_px > 0 && line_width(line, coverage) + extra_px > wrap_px) return false;
+      height += line_height(line, coverage);
+    }
+    // One line is drawn whole however tall its face's line is (its glyphs lie within it): only lines
+    // stacked past the box's height would spill out of it.
+    return height_px <= 0 || lines.size() <= 1 || height <= height_px;
+  };
+  FittedText out;
+  out.lines = layout_text(runs, coverage, lang, wrap_px);
+  if (fits(out.lines)) return out;
+  std::vector<TextRun> smaller = runs;
+  // Integer pixel sizes: a step that rounds to the size before it is skipped.
+  for (float scale = kFitStep; scale >= kFitFloor - 1e-4f; scale *= kFitStep) {
+    bool changed = false;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const float size = runs[i].size_px * scale;
+      changed = changed || text_size_px(size) != text_size_px(smaller[i].size_px);
+      smaller[i].size_px = size;
+    }
+    if (!changed) continue;
+    out.lines = layout_text(smaller, coverage, lang, wrap_px);
+    out.scale = scale;
+    if (fits(out.lines)) return out;
+  }
+  out.fits = false;
+  return out;
+}
+
 int text_size_px(float size_px) {
   if (!(size_px >= 1.0f)) return 1;  // also catches NaN
   if (size_px > 1024.0f) return 1024;

@@ -26,6 +26,11 @@ class GlyphCoverage {
   virtual int face_for_lang(int face, std::string_view /*lang*/) { return face; }
   // The segment's advance in pixels, shaped as it will be drawn; wrapping measures lines with it.
   virtual int measure(const TextSegment& segment) = 0;
+  // A face's ascent and line height at a size, in pixels; fitting a label to its box stacks lines by them.
+  virtual void vertical_metrics(int /*face*/, int size_px, int& ascent, int& height) {
+    ascent = size_px;
+    height = size_px + size_px / 4;
+  }
 };
 
 struct TextSegment {
@@ -50,5 +55,21 @@ std::vector<TextLine> layout_text(const std::vector<TextRun>& runs, GlyphCoverag
                                   int wrap_px = 0);
 // The width of a laid-out line: its segments' advances.
 int line_width(const TextLine& line, GlyphCoverage& coverage);
+// The height of a laid-out line: every face hangs from the tallest one's baseline, as it is drawn.
+int line_height(const TextLine& line, GlyphCoverage& coverage);
+
+// A label's lines at the largest of its size steps that fits `wrap_px` wide and, when it takes several
+// lines, `height_px` tall (0: no limit that way), each step a tenth smaller, down to half: a label is
+// made smaller, never clipped.
+// `extra_px` is what a line takes beside its advances (an outline's stroke on both sides).
+struct FittedText {
+  std::vector<TextLine> lines;
+  float scale = 1.0f;  // of the runs' sizes
+  bool fits = true;    // false: even half the size overflows
+};
+inline constexpr float kFitStep = 0.9f;
+inline constexpr float kFitFloor = 0.5f;
+FittedText fit_text(const std::vector<TextRun>& runs, GlyphCoverage& coverage, std::string_view lang, int wrap_px,
+                    int height_px, int extra_px = 0);
 
 }  // namespace zentrip

@@ -171,6 +171,8 @@ void SdlVideo::set_text_input(bool on, RectF field) {
   }
 }
 
+int SdlVideo::fonts_opened() const { return fonts_ ? fonts_->opened_count() : 0; }
+
 void SdlVideo::open_faces_for(std::string_view utf8, std::string_view lang) {
   if (fonts_) fonts_->open_faces_for(utf8, lang);
 }

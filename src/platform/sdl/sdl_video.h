@@ -42,6 +42,8 @@ class SdlVideo : public VideoInput {
   void start_controllers();
   // Opens the font faces `utf8` needs (see SdlFonts::open_faces_for); nothing before open().
   void open_faces_for(std::string_view utf8, std::string_view lang = {});
+  // Font files opened so far.
+  int fonts_opened() const;
   // The window's input devices (controllers rumble through them); null before open().
   SdlInput* input() { return input_.get(); }
 

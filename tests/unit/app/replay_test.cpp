@@ -21,6 +21,7 @@ TEST(Replay, AFrameOfInputRoundTrips) {
   live.add_scroll(-2);
   live.add_scroll(-1);
   live.window_events().focus_lost = true;
+  live.set_pad_driven(true);
   {
     ReplayWriter w;
     ASSERT_TRUE(w.open(path, ReplayHeader{}));
@@ -42,6 +43,7 @@ TEST(Replay, AFrameOfInputRoundTrips) {
   EXPECT_EQ(again.pointer_events()[0].pos.x, 10.5f);
   EXPECT_EQ(again.scroll(), -3);
   EXPECT_TRUE(again.window().focus_lost);
+  EXPECT_TRUE(again.pad_driven()) << "the name field opens the same keyboard in the replay";
 }
 
 // Text round-trips, except what went into a personal-data field: the file holds its length only.

@@ -109,5 +109,32 @@ TEST(TextEditing, APressOutsideTheFieldLeavesIt) {
   EXPECT_EQ(f.shown(), "Runwick");
 }
 
+TEST(TextEditing, AnOnScreenEditLeavesKeysAndPointerToTheButtonsAndTypesThroughTheSamePath) {
+  Field f;
+  f.engine.text_editing().begin(f.field, true);
+  EXPECT_TRUE(f.engine.text_editing().editing());
+  EXPECT_FALSE(f.engine.text_editing().wants_text_input()) << "no input method for a pad";
+  f.engine.input().begin_frame();
+  f.engine.input().key_down(Key::Down);
+  f.engine.input().key_down(Key::Return);
+  f.engine.input().pointer({PointerEvent::Kind::Press, 1, {5.0f, 5.0f}});
+  f.engine.frame(0.01f, 0);
+  EXPECT_TRUE(f.engine.text_editing().editing()) << "a press on a key does not leave the field";
+  EXPECT_TRUE(f.submitted.empty()) << "Return (the pad's A) presses a key, it does not submit";
+  f.engine.input().key_up(Key::Down);
+  f.engine.input().key_up(Key::Return);
+  EXPECT_TRUE(f.engine.text_editing().type("xé"));
+  EXPECT_FALSE(f.engine.text_editing().type("z")) << "the limit holds";
+  EXPECT_TRUE(f.engine.text_editing().erase());
+  EXPECT_EQ(f.changes, (std::vector<std::string>{"Runwickx", "Runwick"}));
+  EXPECT_EQ(f.shown(), "Runwick|");
+  f.engine.text_editing().submit();
+  EXPECT_EQ(f.submitted, std::vector<std::string>{"Runwick"});
+  EXPECT_FALSE(f.engine.text_editing().editing());
+  // A keyboard edit after it takes the keys again.
+  f.engine.text_editing().begin(f.field);
+  EXPECT_TRUE(f.engine.text_editing().wants_text_input());
+}
+
 }  // namespace
 }  // namespace zentrip

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "unit/sdl/sdl_test_support.h"
@@ -132,6 +134,45 @@ TEST_F(InputTest, AKeyStaysHeldWhileAnyDeviceHoldsIt) {
   feed(button_event(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
   EXPECT_FALSE(input_.held(Key::Right));
   EXPECT_TRUE(input_.went_up(Key::Right));
+}
+
+TEST_F(InputTest, ThePadDrivesFromItsFirstPressUntilAKeyIsPressed) {
+  EXPECT_FALSE(input_.pad_driven());
+  feed(button_event(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(input_.pad_driven());
+  EXPECT_TRUE(input_.pad_changed());
+  feed(button_event(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  next_frame();
+  EXPECT_TRUE(input_.pad_driven()) << "kept across frames";
+  EXPECT_FALSE(input_.pad_changed());
+  feed(key_event(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN));
+  EXPECT_FALSE(input_.pad_driven());
+  feed(axis_event(SDL_CONTROLLER_AXIS_LEFTX, 30000));
+  EXPECT_TRUE(input_.pad_driven()) << "the stick counts as the pad";
+}
+
+TEST_F(InputTest, ACompositionLongerThanTheEditBufferArrivesWholeAndItsTextIsFreed) {
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, SDL_FALSE)) << "asked for at start";
+  // Fourteen kana: 42 bytes, past the 32 the plain edit event holds.
+  const std::string long_preedit = "わたしのなまえはるんうぃっく";
+  ASSERT_GT(long_preedit.size(), static_cast<std::size_t>(SDL_TEXTEDITINGEVENT_TEXT_SIZE));
+  const std::pair<Uint32, std::string> cases[] = {{SDL_TEXTEDITING, "にほ"}, {SDL_TEXTEDITING_EXT, long_preedit}};
+  for (const auto& [type, text] : cases) {
+    SDL_Event e{};
+    e.type = type;
+    const int allocations = SDL_GetNumAllocations();
+    if (type == SDL_TEXTEDITING) {
+      SDL_strlcpy(e.edit.text, text.c_str(), sizeof e.edit.text);
+    } else {
+      e.editExt.text = SDL_strdup(text.c_str());  // as SDL allocates it
+      e.editExt.length = 0;
+    }
+    feed(e);
+    EXPECT_EQ(input_.preedit(), text);
+    EXPECT_EQ(SDL_GetNumAllocations(), allocations) << "the long text was freed";
+  }
+  input_.type_text("私の名前");
+  EXPECT_EQ(input_.preedit(), "") << "the commit ends the composition";
 }
 
 // Each step feeds one LEFTX value and says which of Left / Right is held afterwards.

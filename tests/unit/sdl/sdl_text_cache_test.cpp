@@ -50,10 +50,11 @@ TEST_F(TextCacheTest, SteadyFramesAndColourChangesBuildNothingNew) {
 
 TEST_F(TextCacheTest, APunchedLabelKeepsItsBlockWhileItsBoxScales) {
   SdlText text(renderer_.get(), fonts_, log_.log);
-  // A punch scales the box with the label; its width over the scale wobbles in the last bits.
+  // A punch scales the box with the label, both ways; its size over the scale wobbles in the last bits.
   for (const float k : {1.0f, 1.1f, 1.3f, 1.5f, 1.2f, 1.0f}) {
     DrawText t = label("Exit  x11");
     t.scale = k;
+    t.box.h = 100.01f * k;
     t.box.w = 199.99f * k;
     text.draw(t);
     t.box.w = 200.01f * k;
