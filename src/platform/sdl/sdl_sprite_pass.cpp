@@ -4,6 +4,7 @@
 // times a plain one on the software renderer.
 #include "platform/sdl/sdl_sprite_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,49 @@ const std::optional<Color>& SdlSpritePass::plain_colour(const Art& a, const SDL_
   return plain_.emplace(key, uniform_colour(a.pixels.get(), piece)).first->second;
 }
 
+bool SdlSpritePass::blend_tiles(const SDL_Rect& dst, Color c) {
+  const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  auto it = tiles_.find(rgb);
+  if (it == tiles_.end()) {
+    // The target's own channel layout without its alpha: the blitter takes its fast path only when
+    // the two agree, and a tile without alpha blends by the constant alone.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.num_texture_formats == 0) return false;
+    int bpp = 0;
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(info.texture_formats[0], &bpp, &r, &g, &b, &a) || bpp != 32) return false;
+    const uint32_t format = SDL_MasksToPixelFormatEnum(32, r, g, b, 0);
+    TexturePtr tex(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kTilePx, kTilePx));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return false;
+    SDL_PixelFormat* f = SDL_AllocFormat(format);
+    if (f == nullptr) return false;
+    const uint32_t value = SDL_MapRGB(f, c.r, c.g, c.b);
+    SDL_FreeFormat(f);
+    for (int y = 0; y < kTilePx; ++y) {
+      uint32_t* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      std::fill(row, row + kTilePx, value);
+    }
+    SDL_UnlockTexture(tex.get());
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    it = tiles_.emplace(rgb, std::move(tex)).first;
+  }
+  SDL_Texture* tile = it->second.get();
+  SDL_SetTextureAlphaMod(tile, c.a);
+  for (int y = dst.y; y < dst.y + dst.h; y += kTilePx) {
+    for (int x = dst.x; x < dst.x + dst.w; x += kTilePx) {
+      const int w = std::min(kTilePx, dst.x + dst.w - x);
+      const int h = std::min(kTilePx, dst.y + dst.h - y);
+      const SDL_Rect from{0, 0, w, h};
+      const SDL_Rect to{x, y, w, h};
+      SDL_RenderCopy(renderer_, tile, &from, &to);
+    }
+  }
+  return true;
+}
+
 SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip, uint32_t tint) {
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
@@ -222,6 +266,7 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
       const Color c{times(plain->r, s.tint.r), times(plain->g, s.tint.g), times(plain->b, s.tint.b),
                     s.blend == Blend::None ? uint8_t{255} : times(plain->a, s.tint.a)};
       if (c.a == 0) return;
+      if (software_ && c.a != 255 && blend_tiles(dst, c)) return;
       SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRect(renderer_, &dst);

@@ -173,6 +173,61 @@ TEST_F(OffscreenTest, SizesOfALoopingScaleTweenAreNeverCopied) {
   EXPECT_EQ(painter.sprites().scaled_built(), 0u);
 }
 
+// A translucent plain sprite (a dimmer) is blitted as opaque tiles at a constant alpha on the software
+// renderer: over a patterned frame, across tile edges and cut by a clip, it shows what the blended
+// fill it stands for shows.
+TEST_F(OffscreenTest, ADimmerShowsWhatTheBlendedFillShows) {
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  std::vector<unsigned char> buf(4096);
+  SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
+  IMG_SavePNG_RW(white, rw, 0);
+  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(white);
+  for (std::size_t i = 0; i < size; ++i) resources_.files["Art/white"].push_back(static_cast<std::byte>(buf[i]));
+
+  const RectF area{20.0f, 11.0f, 290.0f, 170.0f};  // more than one tile each way
+  const auto render = [&](const DrawCommand& dimmer) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    SdlFonts fonts(log_.log);
+    SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+    DrawList list = frame();
+    DrawSprite pattern;
+    pattern.texture = "Art/quarter";
+    pattern.dst = {0, 0, 320, 200};
+    list.commands.push_back(pattern);
+    list.commands.push_back(DrawClip{{0, 0, 300, 150}});
+    list.commands.push_back(dimmer);
+    list.commands.push_back(DrawClip{});
+    painter.draw(list);
+    SDL_RenderPresent(renderer.get());
+    return surface;
+  };
+  DrawSprite dimmer;
+  dimmer.texture = "Art/white";
+  dimmer.src = {0, 0, 1, 1};
+  dimmer.dst = area;
+  dimmer.tint = {0, 0, 40, 160};
+  const SurfacePtr tiles = render(dimmer);
+  const SurfacePtr fill = render(DrawFill{area, {0, 0, 40, 160}});
+  int darker = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const Color a = sdl_test::pixel(tiles.get(), x, y);
+      const Color b = sdl_test::pixel(fill.get(), x, y);
+      ASSERT_NEAR(a.r, b.r, 2) << x << "," << y;
+      ASSERT_NEAR(a.g, b.g, 2) << x << "," << y;
+      ASSERT_NEAR(a.b, b.b, 2) << x << "," << y;
+      darker += a.r < 200 && x >= 160 ? 1 : 0;
+    }
+  }
+  // Dimmed inside both the area and the clip (the pattern is red there), untouched beyond the clip.
+  EXPECT_EQ(darker, (300 - 160) * (150 - 11));
+  EXPECT_EQ(sdl_test::pixel(tiles.get(), 310, 100), (Color{255, 0, 0, 255}));
+}
+
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
   resources_.files["Art/broken"] = {std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
   DrawList list = frame();
