@@ -38,7 +38,7 @@ class KitHeadless(unittest.TestCase):
         self.assertEqual(a.lines, b.lines)
         logins = [(e["result"], e["accountType"]) for e in a.of("kit") if e["step"] == "login"]
         self.assertEqual(logins, [("ok", 4)])
-        self.assertEqual([e["text"] for e in a.of("toast")], ["实名认证成功，当前帐号为成年人用户"])
+        self.assertEqual([e["text"] for e in a.of("toast", state="shown")], ["实名认证成功，当前帐号为成年人用户"])
         for secret in (NAME, NUMBER):
             self.assertFalse([l for l in a.lines if secret in l], secret)
 
@@ -61,7 +61,7 @@ class KitHeadless(unittest.TestCase):
                  f"at 8 type {FORM}/et_identify 110105200903010058", f"at 8.5 click {FORM}/bt_sumbit"]
 
         def tips(r):
-            return [e["text"] for e in r.of("tip")][:1]
+            return [e["text"] for e in r.of("tip") if "text" in e][:1]
 
         def asked_to_register(r):
             return [d.get("type") for d in r.of("dialog") if d["state"] == "shown"][:1] == ["REAL_NAME_REGISTER"]
