@@ -43,6 +43,8 @@ class SdlSpritePass {
   // Pre-scaled copies made since start, and the pixel bytes of those kept; a steady frame makes none.
   std::size_t scaled_built() const { return scaled_built_; }
   std::size_t scaled_bytes() const { return scaled_.used(); }
+  // Translucent plain colours blended straight into the window's pixels since start.
+  std::size_t direct_blends() const { return direct_blends_; }
   // Pixel bytes of the decoded art kept for scaling (the textures hold as many again).
   std::size_t art_bytes() const { return art_bytes_; }
 
@@ -73,6 +75,10 @@ class SdlSpritePass {
   struct ScaledKeyHash {
     std::size_t operator()(const ScaledKey& k) const;
   };
+  // A translucent plain colour over `dst` when the software renderer draws into its window: blended
+  // straight into the window's pixels once the queue has run (as the world layer is written there).
+  // False when the target is not one it can write (the caller tries the tiles).
+  bool blend_direct(const SDL_Rect& dst, Color c);
   // A translucent plain colour over `dst` on the software renderer: tiles of the opaque colour blitted
   // at a constant alpha, SDL's packed two-channel loop, where a blended fill blends pixel by pixel.
   // False when no tile can be made (the caller fills).
@@ -105,6 +111,7 @@ class SdlSpritePass {
   uint64_t frame_ = 0;
   std::size_t scaled_budget_;
   std::size_t scaled_built_ = 0;
+  std::size_t direct_blends_ = 0;
   std::size_t art_bytes_ = 0;
 };
 
