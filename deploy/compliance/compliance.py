@@ -43,8 +43,6 @@ REQUEST_KEYS = {
     "login": ("state", "token", "bundleId"),
     "register": ("state", "cardNo", "realName", "bundleId"),
 }
-FAULTS = ("status500", "status404", "redirect302", "empty204", "delay4s", "close_mid_body", "not_base64",
-          "not_json", "array", "string_numbers", "age_17_5", "age_16_5", "huge_numbers", "oversized")
 
 
 class Failure(Exception):
@@ -129,6 +127,7 @@ class State:
         self.lock = threading.Lock()
         self.data = load_scenarios()
         self.issued = {}  # tokens handed out by register_any scenarios: token -> login record
+        self.kinds = {k: v for k, v in self.data["faults"].items() if not k.startswith("_")}
         self.faults = []  # (kind, remaining)
         self.log = []
         self.select(scenario)
@@ -136,10 +135,15 @@ class State:
     def select(self, name, srv_time=None):
         if name not in self.data["scenarios"]:
             raise KeyError(name)
-        self.name = name
-        self.scenario = dict(self.data["scenarios"][name])
+        scenario = dict(self.data["scenarios"][name])
         if srv_time is not None:
-            self.scenario["srvTime"] = int(srv_time)
+            scenario["srvTime"] = int(srv_time)
+        queued = [(kind, int(count)) for kind, count in scenario.get("faults", [])]
+        if any(kind not in self.kinds for kind, _ in queued):
+            raise KeyError(name)
+        self.name, self.scenario = name, scenario
+        # A scenario's own faults hit the first requests after it is picked, as the headless responder's do.
+        self.faults = queued
 
     def next_fault(self):
         while self.faults:
@@ -187,43 +191,45 @@ class State:
 
 # ---- faults --------------------------------------------------------------------------------------
 
-def fault_reply(kind, handler):
+def fault_body(fault):
+    """The body a fault of the scenario file's table answers with."""
+    if "text" in fault:
+        return fault["text"].encode("utf-8")
+    if "base64_of" in fault:
+        return base64.b64encode(fault["base64_of"].encode("utf-8"))
+    if "reply" in fault:
+        reply = dict(fault["reply"])
+        if "pad" in fault:
+            reply["pad"] = "x" * fault["pad"]
+        return encode_reply(reply)
+    return b""
+
+
+def fault_reply(fault, handler):
     """Writes the reply of a fault; returns the status sent (0 when the connection was cut)."""
-    bodies = {
-        "not_base64": b"this is not base64!",
-        "not_json": base64.b64encode(b"{\"isok\": tru"),
-        "array": base64.b64encode(b"[1,2,3]"),
-        "string_numbers": encode_reply({"isok": "true", "accountType": "4", "age": "30", "restrictType": "0"}),
-        "age_17_5": encode_reply({"isok": True, "accountType": 3, "age": 17.5}),
-        "age_16_5": encode_reply({"isok": True, "accountType": 3, "age": 16.5}),
-        "huge_numbers": encode_reply({"isok": True, "accountType": 1e300, "age": 99999999999999999999,
-                                      "saveTimeStamp": 1e30}),
-        "oversized": encode_reply({"isok": True, "pad": "x" * (80 * 1024)}),
-    }
-    if kind in ("status500", "status404"):
-        handler.send_plain(int(kind[-3:]), b"fault")
-        return int(kind[-3:])
-    if kind == "redirect302":
-        handler.send_response(302)
-        handler.send_header("Location", "https://127.0.0.1:9/elsewhere")
-        handler.send_header("Content-Length", "0")
-        handler.end_headers()
-        return 302
-    if kind == "empty204":
-        handler.send_response(204)
-        handler.end_headers()
-        return 204
-    if kind == "close_mid_body":
+    if "cut" in fault:
         handler.send_response(200)
         handler.send_header("Content-Length", "400")
         handler.end_headers()
-        handler.wfile.write(b"eyJpc29rIjp0cnVl")
+        handler.wfile.write(fault["cut"].encode("ascii"))
         handler.wfile.flush()
         handler.close_connection = True
         handler.connection.shutdown(socket.SHUT_RDWR)
         return 0
-    handler.send_plain(200, bodies[kind])
-    return 200
+    status = fault["status"]
+    if "location" in fault:
+        handler.send_response(status)
+        handler.send_header("Location", fault["location"])
+        handler.send_header("Content-Length", "0")
+        handler.end_headers()
+        return status
+    body = fault_body(fault)
+    if not body and status == 204:
+        handler.send_response(204)
+        handler.end_headers()
+        return 204
+    handler.send_plain(status, body)
+    return status
 
 
 # ---- HTTP handlers -------------------------------------------------------------------------------
@@ -286,15 +292,16 @@ class ApiHandler(Handler):
             return
         with state.lock:
             fault = state.next_fault()
+            what = state.kinds.get(fault, {})
             if fault is None:
                 reply, result = state.login(fields) if op == "login" else state.register(fields)
-        if fault == "delay4s":
-            time.sleep(4)
+        if "delay" in what:
+            time.sleep(what["delay"])
             fault, result = None, "delayed"
             with state.lock:
                 reply, _ = state.login(fields) if op == "login" else state.register(fields)
         if fault is not None:
-            status = fault_reply(fault, self)
+            status = fault_reply(what, self)
             self.note({"op": op, "status": status, "fault": fault, "result": "fault"})
             return
         self.send_plain(200, encode_reply(reply))
@@ -329,12 +336,11 @@ class ControlHandler(Handler):
                     state.select(args.get("name", state.name), args.get("srvTime"))
                 except (KeyError, TypeError, ValueError):
                     return self.reply_json(400, {"error": "unknown scenario or bad srvTime"})
-                state.faults.clear()
                 return self.reply_json(200, {"name": state.name})
             if self.path == "/fault":
                 kind, count = args.get("kind"), args.get("count", 1)
-                if kind not in FAULTS or not isinstance(count, int) or count < 1:
-                    return self.reply_json(400, {"error": "kinds: " + ", ".join(FAULTS)})
+                if kind not in state.kinds or not isinstance(count, int) or count < 1:
+                    return self.reply_json(400, {"error": "kinds: " + ", ".join(state.kinds)})
                 state.faults.append((kind, count))
                 return self.reply_json(200, {"queued": kind, "count": count})
             if self.path == "/log/clear":

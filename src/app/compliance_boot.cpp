@@ -42,12 +42,16 @@ ComplianceBoot::ComplianceBoot(Engine& engine, const Log& log, Http& http, Durab
     http_.simulated_server_time = [&engine] { return simulated_server_time(engine.clocks().wall_ms); };
   }
   engine_.ops().add("VorlixRec", "DeleteAllRealName", [this] { DeleteAllRealName(); });
+  // The kit outlives the screens (its canvas is persistent); its timers tied to a screen's objects do not.
+  scene_hook_ =
+      engine_.on_scene_loaded([this] { timers_.OnSceneLoaded([this](Handle h) { return engine_.scene().alive(h); }); });
   if (settings.url.empty()) log_.warning("[AntiAddictionKit] no compliance.url in the settings file: logins will fail");
 }
 
 ComplianceBoot::~ComplianceBoot() {
   // The kit's maintenance command is the only operation under that name.
   engine_.ops().remove_target("VorlixRec");
+  engine_.remove_scene_hook(scene_hook_);
   engine_.remove_update(&canvas_.input_gate());
   engine_.remove_update(&canvas_);
   engine_.remove_update(&pump_);

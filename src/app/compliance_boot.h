@@ -61,6 +61,7 @@ class ComplianceBoot {
   // VorlixRec.DeleteAllRealName: a maintenance command (the operation of that name); the game never calls it.
   void DeleteAllRealName();
   aak::AntiAddictionKit& kit() { return kit_; }
+  aak::TimerManager& timers() { return timers_; }
 
  private:
   class TimerPump final : public Behaviour {
@@ -84,6 +85,7 @@ class ComplianceBoot {
   aak::CountTimeService counter_;
   aak::AntiAddictionKit kit_;
   aak::AAKLifecycle lifecycle_;
+  int scene_hook_ = 0;
 };
 
 // The simulated login's server time for a wall clock: that day's 20:58:00 in China Standard Time.

@@ -170,6 +170,8 @@ bool GameApp::open(const std::string& package_path, const std::string& data_dir,
   if (!options_.kit_responder.empty()) {
     auto responder = std::make_unique<KitResponder>();
     if (!responder->load(options_.kit_responder, error)) return false;
+    // Its delays follow the run's own time, so a slow answer is as slow in every run.
+    responder->set_clock([this] { return engine_->clocks().unscaled_time; });
     kit_http_ = std::move(responder);
     // The responder takes any address; the kit still needs one to send to.
     if (kit_settings.url.empty()) kit_settings.url = "https://127.0.0.1/";

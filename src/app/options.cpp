@@ -27,8 +27,9 @@ std::string usage() {
          "               [--bench] [--bench-from S] [--renderer auto|software|opengl] [--fullscreen] [--config FILE] "
          "[--package FILE]\n"
          "               [--dump-frame FRAME:FILE] [--offline] [--realtime] [--cloud embedded|parse]\n"
-         "test fixtures (headless): [--asset-override DIR] reads DIR/assets/NAME in place of that asset;\n"
-         "               [--kit-responder FILE:SCENARIO] answers the compliance kit from that scenario file;\n"
+         "test fixtures (headless; the first two also with --bench): [--asset-override DIR] reads DIR/assets/NAME\n"
+         "               in place of that asset; [--kit-responder FILE:SCENARIO] answers the compliance kit\n"
+         "               from that scenario file;\n"
          "               [--kit-simulate-login] makes every kit login a limited minor at 20:58 (China time);\n"
          "               [--kill-at-write KEY[#N]] ends the run (status " +
          std::to_string(KillAtWriteStore::kExitStatus) +
@@ -205,12 +206,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     error = "--kit-simulate-login is a test fixture of the headless runner";
     return std::nullopt;
   }
-  if (!o.kit_responder.empty() && !o.headless) {
-    error = "--kit-responder is a test fixture of the headless runner";
+  // A windowed bench may turn the kit on with these two, to measure what its dialogs cost to draw.
+  if (!o.kit_responder.empty() && !o.headless && !o.bench) {
+    error = "--kit-responder is a test fixture of the headless runner and of --bench";
     return std::nullopt;
   }
-  if (!o.asset_override.empty() && !o.headless) {
-    error = "--asset-override is a test fixture of the headless runner";
+  if (!o.asset_override.empty() && !o.headless && !o.bench) {
+    error = "--asset-override is a test fixture of the headless runner and of --bench";
     return std::nullopt;
   }
   return o;

@@ -1,6 +1,8 @@
 // The kit canvas's objects, texts and operations.
 #include "compliance/kit_canvas.h"
 
+#include <cmath>
+
 #include "compliance/kit_dialogs.h"
 #include "compliance/request_envelope.h"
 #include "compliance/utf8.h"
@@ -67,12 +69,22 @@ void KitCanvas::set_text(const std::string& path, const std::string& text) {
   if (SceneObject* o = engine_.scene().get(find(path)); o && o->label) o->label->text = text;
 }
 
+// Seconds of real time since start, to the millisecond: the fades' clock, which a time scale of 0
+// does not stop (the trace's own time is the game's).
+double KitCanvas::real_time() const { return std::round(engine_.clocks().unscaled_time * 1000.0) / 1000.0; }
+
 void KitCanvas::dialog_event(const char* name, const char* state) {
-  engine_.trace().emit(TraceEvent("dialog").add("name", name).add("state", state));
+  engine_.trace().emit(TraceEvent("dialog").add("name", name).add("state", state).add("real", real_time()));
 }
 
 void KitCanvas::ensureCanvas() {
   if (canvas_exists()) return;
+  // A new canvas: new objects, all hidden as the layout has them.
+  for (Fade& f : views_) {
+    f.base.clear();
+    f.phase = Fade::Phase::Off;
+    f.opacity = 0.0f;
+  }
   std::string error;
   if (engine_.layouts().load(kLayout, {}, error).is_null()) {
     engine_.log().error("[AAKRoot] cannot build the kit canvas: " + error);
@@ -87,10 +99,122 @@ void KitCanvas::destroyCanvas() {
   engine_.trace().emit(TraceEvent("kit").add("step", "canvas").add("result", "destroyed"));
 }
 
-void KitCanvas::update_shadow() {
-  const SceneObject* limit = engine_.scene().get(find(kLimit));
-  const SceneObject* form = engine_.scene().get(find(kForm));
-  set_active("m_ShadowLayer", (limit && limit->active) || (form && form->active));
+// A dialog that is dismissing no longer holds the shadow; alerts and toasts never do.
+void KitCanvas::update_shadow() { set_active("m_ShadowLayer", showing(kLimitView) || showing(kFormView)); }
+
+bool KitCanvas::showing(View v) const {
+  const Fade::Phase p = views_[v].phase;
+  return p == Fade::Phase::In || p == Fade::Phase::Up || p == Fade::Phase::Hold;
+}
+
+void KitCanvas::fade_event(const Fade& f, const char* state) {
+  TraceEvent e(f.event);
+  if (*f.name != '\0') e.add("name", f.name);
+  engine_.trace().emit(e.add("state", state).add("real", real_time()));
+}
+
+void KitCanvas::apply(Fade& f, bool buttons_on) {
+  SceneGraph& scene = engine_.scene();
+  const Handle top = find(f.path);
+  if (top.is_null()) return;
+  if (f.base.empty()) {
+    scene.walk(top, [&f](Handle h, const SceneObject& o) {
+      Fade::Base b{h};
+      if (o.sprite) b.sprite = o.sprite->tint.a;
+      if (o.label) {
+        b.label = o.label->color.a;
+        b.outline = o.label->outline.a;
+      }
+      b.button = o.button && o.button->enabled;
+      f.base.push_back(b);
+      return true;
+    });
+  }
+  const auto times = [&f](uint8_t a) { return static_cast<uint8_t>(std::lround(a * f.opacity)); };
+  for (const Fade::Base& b : f.base) {
+    SceneObject* o = scene.get(b.object);
+    if (!o) continue;
+    if (o->sprite) o->sprite->tint.a = times(b.sprite);
+    if (o->label) {
+      o->label->color.a = times(b.label);
+      o->label->outline.a = times(b.outline);
+    }
+    if (o->button) o->button->enabled = b.button && buttons_on;
+  }
+}
+
+void KitCanvas::fade_in(Fade& f) {
+  if (f.phase == Fade::Phase::Off) f.opacity = 0.0f;
+  set_active(f.path, true);
+  if (f.opacity >= 1.0f && f.phase != Fade::Phase::Out) {
+    // Up already: nothing to fade, a toast's or a tip's hold starts again.
+    f.phase = f.hold > 0.0f ? Fade::Phase::Hold : Fade::Phase::Up;
+    f.elapsed = 0.0f;
+    apply(f, true);
+    return;
+  }
+  f.phase = Fade::Phase::In;
+  f.from = f.opacity;
+  f.elapsed = 0.0f;
+  apply(f, false);
+}
+
+void KitCanvas::fade_out(Fade& f, bool animate) {
+  if (f.phase == Fade::Phase::Off || (animate && f.phase == Fade::Phase::Out)) return;
+  if (!animate) {
+    f.phase = Fade::Phase::Off;
+    f.opacity = 0.0f;
+    apply(f, false);
+    set_active(f.path, false);
+    return;
+  }
+  f.phase = Fade::Phase::Out;
+  f.from = f.opacity;
+  f.elapsed = 0.0f;
+  apply(f, false);
+}
+
+void KitCanvas::step(Fade& f, float dt) {
+  // Float steps of a frame add up to a hair under the length: a tenth of a millisecond is close enough.
+  constexpr float kClose = 1e-4f;
+  switch (f.phase) {
+    case Fade::Phase::Off:
+    case Fade::Phase::Up:
+      return;
+    case Fade::Phase::In:
+      f.elapsed += dt;
+      if (f.elapsed + kClose < kFadeSeconds) {
+        f.opacity = f.from + (1.0f - f.from) * (f.elapsed / kFadeSeconds);
+        apply(f, false);
+        return;
+      }
+      f.opacity = 1.0f;
+      f.phase = f.hold > 0.0f ? Fade::Phase::Hold : Fade::Phase::Up;
+      f.elapsed = 0.0f;
+      apply(f, true);
+      fade_event(f, f.hold > 0.0f ? "held" : "ready");
+      return;
+    case Fade::Phase::Hold:
+      f.elapsed += dt;
+      if (f.elapsed + kClose < f.hold) return;
+      fade_out(f, true);
+      fade_event(f, "fading");
+      return;
+    case Fade::Phase::Out:
+      f.elapsed += dt;
+      if (f.elapsed + kClose < kFadeSeconds) {
+        f.opacity = f.from * (1.0f - f.elapsed / kFadeSeconds);
+        apply(f, false);
+        return;
+      }
+      f.opacity = 0.0f;
+      f.phase = Fade::Phase::Off;
+      apply(f, false);
+      if (!f.keep_active) set_active(f.path, false);
+      fade_event(f, *f.name != '\0' ? "dismissed" : "faded");
+      if (&f == &views_[kLimitView] || &f == &views_[kFormView]) update_shadow();
+      return;
+  }
 }
 
 void KitCanvas::showProgressLayer(bool on) {
@@ -102,9 +226,8 @@ void KitCanvas::showProgressLayer(bool on) {
 void KitCanvas::showToast(const std::string& text) {
   ensureCanvas();
   set_text("m_LayerToastView/ToastView", text);
-  set_active("m_LayerToastView/ToastView", true);
-  toast_left_ = kToastSeconds + 0.2f;
-  engine_.trace().emit(TraceEvent("toast").add("text", text));
+  fade_in(views_[kToastView]);
+  engine_.trace().emit(TraceEvent("toast").add("state", "shown").add("text", text).add("real", real_time()));
 }
 
 void KitCanvas::showLimitDialog(const LimitDialogLayout& l) {
@@ -117,19 +240,20 @@ void KitCanvas::showLimitDialog(const LimitDialogLayout& l) {
   set_text(kLimit + "/bt_tip_quit/Text", l.quit_label.empty() ? "退出游戏" : l.quit_label);
   if (!l.hint_unchanged) set_active(kLimit + "/ll_auth_tip", l.hint_shown);
   set_active(kLimit + "/ll_auth_switch", l.switch_shown);
-  set_active(kLimit, true);
+  fade_in(views_[kLimitView]);
   update_shadow();
   engine_.trace().emit(TraceEvent("dialog")
                            .add("name", "LimitTipDialog")
                            .add("state", "shown")
                            .add("type", dialog_type_name(l.type))
-                           .add("restrictType", l.restrictType));
+                           .add("restrictType", l.restrictType)
+                           .add("real", real_time()));
 }
 
-void KitCanvas::dismissLimitDialog(bool) {
-  set_active(kLimit, false);
+void KitCanvas::dismissLimitDialog(bool withAnimation) {
+  fade_out(views_[kLimitView], withAnimation);
   update_shadow();
-  dialog_event("LimitTipDialog", "dismissed");
+  dialog_event("LimitTipDialog", withAnimation ? "dismissing" : "dismissed");
 }
 
 void KitCanvas::show_field(int which) {
@@ -151,7 +275,7 @@ void KitCanvas::showRealNameForm(const RealNameFormLayout& l) {
   set_active(kForm + "/bt_back", l.back_shown);
   set_active(kForm + "/bt_close", l.close_shown);
   set_active(kForm + "/m_waitLayer", false);
-  set_active(kForm, true);
+  fade_in(views_[kFormView]);
   focusField(1);
   update_shadow();
   dialog_event("RealNameDialog", "shown");
@@ -170,11 +294,11 @@ void KitCanvas::wipe_fields() {
   }
 }
 
-void KitCanvas::dismissRealNameForm(bool) {
+void KitCanvas::dismissRealNameForm(bool withAnimation) {
   wipe_fields();
-  set_active(kForm, false);
+  fade_out(views_[kFormView], withAnimation);
   update_shadow();
-  dialog_event("RealNameDialog", "dismissed");
+  dialog_event("RealNameDialog", withAnimation ? "dismissing" : "dismissed");
 }
 
 void KitCanvas::showAlert(const std::string& title, const std::string& message, const std::string& confirm_label,
@@ -184,13 +308,13 @@ void KitCanvas::showAlert(const std::string& title, const std::string& message, 
   set_text(kAlert + "/tv_message", message);
   set_text(kAlert + "/bt_confirm/Text", confirm_label);
   set_active(kAlert + "/bt_cancel", cancel_shown);
-  set_active(kAlert, true);
+  fade_in(views_[kAlertView]);
   dialog_event("AlertDialog", "shown");
 }
 
 void KitCanvas::dismissAlert() {
-  set_active(kAlert, false);
-  dialog_event("AlertDialog", "dismissed");
+  fade_out(views_[kAlertView], true);
+  dialog_event("AlertDialog", "dismissing");
 }
 
 void KitCanvas::updatePopupTip(const std::string& title, const std::string& text) {
@@ -203,9 +327,19 @@ void KitCanvas::updatePopupTip(const std::string& title, const std::string& text
   engine_.trace().emit(TraceEvent("tip").add("text", title + " : " + text));
 }
 
-void KitCanvas::popupTipAnimate() { set_active("m_PopCountTimeTipView", true); }
+// From nothing each time: opacity 0, fade in, hold, fade out and stay in place unseen.
+void KitCanvas::popupTipAnimate() {
+  ensureCanvas();
+  Fade& tip = views_[kTipView];
+  tip.phase = Fade::Phase::Off;
+  fade_in(tip);
+  fade_event(tip, "shown");
+}
 
-void KitCanvas::dismissCountTimePop() { set_active("m_PopCountTimeTipView", false); }
+void KitCanvas::dismissCountTimePop() {
+  fade_out(views_[kTipView], false);
+  set_active("m_PopCountTimeTipView", false);
+}
 
 void KitCanvas::updateCountDownTips(int seconds) {
   ensureCanvas();
@@ -232,9 +366,8 @@ void KitCanvas::InputGate::update(float, float) {
 }
 
 void KitCanvas::update(float, float unscaled_dt) {
-  if (toast_left_ > 0.0f) {
-    toast_left_ -= unscaled_dt;
-    if (toast_left_ <= 0.0f) set_active("m_LayerToastView/ToastView", false);
+  if (canvas_exists()) {
+    for (Fade& f : views_) step(f, unscaled_dt);
   }
   if (field_ == 0) return;
   const SceneObject* form = engine_.scene().get(find(kForm));

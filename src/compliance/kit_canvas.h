@@ -4,7 +4,10 @@
 // trace or a log, and it is wiped when the form closes.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compliance/kit_view.h"
 #include "engine/behaviour.h"
@@ -22,7 +25,10 @@ class KitCanvas final : public KitView, public Behaviour {
  public:
   static constexpr const char* kLayout = "layout/aak";
   static constexpr const char* kRoot = "AAKCanvas";
-  static constexpr float kToastSeconds = 3.6f;
+  // On real time, so they run while the game is paused by its time scale.
+  static constexpr float kFadeSeconds = 0.2f;
+  static constexpr float kToastSeconds = 3.6f;  // held between its fade-in and fade-out
+  static constexpr float kTipSeconds = 10.0f;
 
   explicit KitCanvas(Engine& engine);
   ~KitCanvas() override;
@@ -49,7 +55,7 @@ class KitCanvas final : public KitView, public Behaviour {
   void dismissCountTimePop() override;
   void updateCountDownTips(int seconds) override;
 
-  // Toasts on real time; typed text into the focused form field (Delete takes the last character).
+  // Fades and holds on real time; typed text into the focused form field (Delete takes the last character).
   void update(float dt, float unscaled_dt) override;
   // The field that takes typed text: 1 the name, 2 the ID number, 0 none.
   void focusField(int which);
@@ -65,9 +71,39 @@ class KitCanvas final : public KitView, public Behaviour {
   void set_active(const std::string& path, bool on);
   void set_text(const std::string& path, const std::string& text);
   void dialog_event(const char* name, const char* state);
+  double real_time() const;
   void show_field(int which);
   void wipe_fields();
   void update_shadow();
+
+  // A view that fades: each dialog, the toast and the pop tip. Its opacity scales the alpha its
+  // sprites and labels have in the layout; its buttons take clicks only once it has faded in.
+  struct Fade {
+    enum class Phase : uint8_t { Off, In, Up, Hold, Out };
+    struct Base {
+      Handle object;
+      uint8_t sprite = 255, label = 255, outline = 0;
+      bool button = false;
+    };
+    Fade(const char* event_name, const char* dialog_name, std::string view_path, float hold_seconds = 0.0f,
+         bool stays = false)
+        : event(event_name), name(dialog_name), path(std::move(view_path)), hold(hold_seconds), keep_active(stays) {}
+    const char* event;  // "dialog", "toast" or "tip"
+    const char* name;   // a dialog's name in its events
+    std::string path;
+    float hold = 0.0f;         // seconds up before it fades out by itself; 0: until dismissed
+    bool keep_active = false;  // faded out but left in place (the pop tip)
+    Phase phase = Phase::Off;
+    float opacity = 0.0f, from = 0.0f, elapsed = 0.0f;
+    std::vector<Base> base;  // taken from the layout on first use
+  };
+  enum View : uint8_t { kLimitView, kFormView, kAlertView, kToastView, kTipView, kViewCount };
+  void fade_in(Fade& f);
+  void fade_out(Fade& f, bool animate);
+  void step(Fade& f, float dt);
+  void apply(Fade& f, bool buttons_on);
+  void fade_event(const Fade& f, const char* state);
+  bool showing(View v) const;
 
   class InputGate final : public Behaviour {
    public:
@@ -85,7 +121,13 @@ class KitCanvas final : public KitView, public Behaviour {
   std::string identify_;
   int field_ = 0;
   bool erase_pending_ = false;  // Delete went down this frame, seen by the gate before it took the keys
-  float toast_left_ = 0.0f;
+  Fade views_[kViewCount] = {
+      {"dialog", "LimitTipDialog", "m_LayerDialogView/LimitTipDialog"},
+      {"dialog", "RealNameDialog", "m_LayerDialogView/RealNameDialog"},
+      {"dialog", "AlertDialog", "m_LayerAlertView/AlertDialog"},
+      {"toast", "", "m_LayerToastView/ToastView", kToastSeconds},
+      {"tip", "", "m_PopCountTimeTipView", kTipSeconds, true},
+  };
 };
 
 }  // namespace zentrip::aak

@@ -65,6 +65,15 @@ std::shared_ptr<Timer> TimerManager::Register(float duration, std::function<void
   return t;
 }
 
+void TimerManager::OnSceneLoaded(const std::function<bool(Handle)>& alive) {
+  for (auto* list : {&timers_, &toAdd_}) {
+    for (const auto& t : *list) {
+      if (t->IsBinded() && !alive(t->bound_)) t->Cancel();
+    }
+    std::erase_if(*list, [](const std::shared_ptr<Timer>& t) { return t->isDone(); });
+  }
+}
+
 void TimerManager::update(float dt) {
   now_ += dt;
   timers_.insert(timers_.end(), toAdd_.begin(), toAdd_.end());

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/log.h"
 
 namespace zentrip::aak {
@@ -28,6 +29,9 @@ class Timer {
   float GetTimeRemaining() const { return duration - GetTimeElapsed(); }
   float GetRatioComplete() const { return duration > 0.0f ? GetTimeElapsed() / duration : 1.0f; }
   float GetRatioRemaining() const { return duration > 0.0f ? GetTimeRemaining() / duration : 0.0f; }
+  // Ties the timer to a scene object: a scene load that takes the object cancels the timer.
+  void Bind(Handle object) { bound_ = object; }
+  bool IsBinded() const { return !bound_.is_null(); }
 
  private:
   friend class TimerManager;
@@ -41,6 +45,7 @@ class Timer {
   float curInterval_ = 0.0f;
   std::optional<float> timeElapsedBeforeCancel_;
   std::optional<float> timeElapsedBeforePause_;
+  Handle bound_;
 };
 
 class TimerManager {
@@ -53,6 +58,9 @@ class TimerManager {
   // Frame step 6: `dt` is the frame's unscaled duration.
   void update(float dt);
   std::size_t running() const { return timers_.size() + toAdd_.size(); }
+  // After a scene load: cancels the timers bound to an object `alive` no longer finds, and keeps only
+  // the timers neither done nor cancelled (those registered this frame too).
+  void OnSceneLoaded(const std::function<bool(Handle)>& alive);
 
  private:
   const Log& log_;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zentrip {
 
@@ -70,6 +72,41 @@ std::optional<RectF> covers(const DrawCommand& c) {
   return std::nullopt;
 }
 
+// A translucent fill, or a sprite stretching one texel, paints the same colour wherever it is cut:
+// the part a later opaque rectangle hides can be left out (a dimmer under its dialog's board).
+bool cuttable(const DrawCommand& c) {
+  if (const auto* s = std::get_if<DrawSprite>(&c)) {
+    return s->angle_deg == 0.0f && s->blend == Blend::Alpha && s->src.w == 1.0f && s->src.h == 1.0f;
+  }
+  if (const auto* f = std::get_if<DrawFill>(&c)) return f->color.a != 255;
+  return false;
+}
+
+RectF& dst_of(DrawCommand& c) {
+  if (auto* s = std::get_if<DrawSprite>(&c)) return s->dst;
+  return std::get<DrawFill>(c).dst;
+}
+
+// The bands of `c` around `hole` (inside it): above and below at full width, left and right between
+// them. Each band's edges are the same floats as its neighbours', so the painter's rounding leaves
+// neither a gap nor a pixel blended twice.
+std::vector<DrawCommand> around(const DrawCommand& c, const RectF& hole) {
+  const RectF r = std::get_if<DrawSprite>(&c) ? std::get<DrawSprite>(c).dst : std::get<DrawFill>(c).dst;
+  const float x1 = r.x + r.w, y1 = r.y + r.h, hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
+  const RectF bands[] = {{r.x, r.y, r.w, hole.y - r.y},
+                         {r.x, hy1, r.w, y1 - hy1},
+                         {r.x, hole.y, hole.x - r.x, hole.h},
+                         {hx1, hole.y, x1 - hx1, hole.h}};
+  std::vector<DrawCommand> out;
+  for (const RectF& b : bands) {
+    if (b.w <= 0.0f || b.h <= 0.0f) continue;
+    DrawCommand piece = c;
+    dst_of(piece) = b;
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
+
 }  // namespace
 
 void cull_hidden(DrawList& list) {
@@ -84,6 +121,7 @@ void cull_hidden(DrawList& list) {
   }
   std::vector<RectF> occluders;
   std::vector<bool> keep(cmds.size(), true);
+  std::vector<std::optional<std::vector<DrawCommand>>> cut(cmds.size());
   for (std::size_t n = cmds.size(); n-- > 0;) {
     const auto b = bounds(cmds[n]);
     if (!b) continue;
@@ -92,18 +130,44 @@ void cull_hidden(DrawList& list) {
       keep[n] = false;
       continue;
     }
+    if (cuttable(cmds[n])) {
+      // The occluder that hides most of it; a board that only touches an edge is not worth the bands.
+      const RectF& r = dst_of(cmds[n]);
+      std::optional<RectF> best;
+      for (const RectF& o : occluders) {
+        const auto hole = intersect(r, o);
+        if (hole && hole->w * hole->h >= 0.25f * r.w * r.h && (!best || hole->w * hole->h > best->w * best->h)) {
+          best = hole;
+        }
+      }
+      if (best) cut[n] = around(cmds[n], *best);
+    }
     if (const auto c = covers(cmds[n]); c && occluders.size() < kMaxOccluders) {
       if (const auto painted = intersect(*c, clip_at[n])) occluders.push_back(surely_hidden(*painted, clip_at[n]));
     }
   }
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < cmds.size(); ++i) {
-    if (!keep[i]) continue;
-    // Never onto itself: a string moved onto itself comes out empty.
-    if (out != i) cmds[out] = std::move(cmds[i]);
-    ++out;
+  if (std::any_of(cut.begin(), cut.end(), [](const auto& c) { return c.has_value(); })) {
+    std::vector<DrawCommand> kept;
+    kept.reserve(cmds.size() + 3);
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+      if (!keep[i]) continue;
+      if (cut[i]) {
+        for (DrawCommand& piece : *cut[i]) kept.push_back(std::move(piece));
+      } else {
+        kept.push_back(std::move(cmds[i]));
+      }
+    }
+    cmds = std::move(kept);
+  } else {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+      if (!keep[i]) continue;
+      // Never onto itself: a string moved onto itself comes out empty.
+      if (out != i) cmds[out] = std::move(cmds[i]);
+      ++out;
+    }
+    cmds.resize(out);
   }
-  cmds.resize(out);
   if (list.world_size.w > 0 && list.world_size.h > 0) {
     const auto seen = intersect(list.world_dst, list.world_clip);
     if (!seen || std::any_of(occluders.begin(), occluders.end(), [&](const RectF& o) { return inside(*seen, o); })) {

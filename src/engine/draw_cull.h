@@ -6,7 +6,8 @@
 
 namespace zentrip {
 
-// Drops the commands (and the world layer) that the opaque sprites and fills drawn after them hide.
+// Drops the commands (and the world layer) that the opaque sprites and fills drawn after them hide,
+// and cuts a translucent plain rectangle (a dimmer) into the bands around the one that hides most of it.
 // Clips and the order of what stays are kept; rotated sprites and translucent ones never occlude.
 void cull_hidden(DrawList& list);
 

@@ -54,7 +54,20 @@ bool Engine::load_scene(const std::string& name, std::string& error) {
   layouts_.forget_deferred();
   scene_name_ = name;
   trace_.emit(TraceEvent("scene").add("name", name));
-  return layouts_.mount_all(it->second, error);
+  const bool mounted = layouts_.mount_all(it->second, error);
+  // A hook may add or take off hooks: it runs over the list as it was.
+  const auto hooks = scene_hooks_;
+  for (const auto& [id, hook] : hooks) hook();
+  return mounted;
+}
+
+int Engine::on_scene_loaded(std::function<void()> f) {
+  scene_hooks_.emplace_back(next_scene_hook_, std::move(f));
+  return next_scene_hook_++;
+}
+
+void Engine::remove_scene_hook(int id) {
+  std::erase_if(scene_hooks_, [id](const auto& h) { return h.first == id; });
 }
 
 bool Engine::mount_deferred(std::string& error) {

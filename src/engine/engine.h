@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -56,6 +58,11 @@ class Engine {
   // words, the screens' bindings), in the order they were added. False with `error` when broken.
   bool mount_deferred(std::string& error);
   void on_mounted(std::function<void(Handle root)> f) { mounted_hooks_.push_back(std::move(f)); }
+  // Runs after every load_scene, once the old screen's objects are gone and the new one is mounted:
+  // what keeps state across screens (the kit's timers) drops what belonged to the old one. The id
+  // takes the hook off again.
+  int on_scene_loaded(std::function<void()> f);
+  void remove_scene_hook(int id);
 
   void add_update(UpdateSlot slot, Behaviour* b);
   void remove_update(Behaviour* b);
@@ -121,6 +128,8 @@ class Engine {
   SizeI output_{1280, 720};
   float time_scale_ = 1.0f;
   int target_fps_ = 60;
+  std::vector<std::pair<int, std::function<void()>>> scene_hooks_;
+  int next_scene_hook_ = 1;
   std::function<void(float)> time_scale_observer_;
   std::function<void(Handle)> shown_observer_;
   std::vector<std::function<void(Handle)>> mounted_hooks_;

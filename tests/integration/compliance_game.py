@@ -86,7 +86,9 @@ class ComplianceGame(unittest.TestCase):
 
     def test_a_new_player_sees_the_registration_dialog(self):
         dialogs = of(self.run_game(), "dialog")
-        self.assertEqual([(d["name"], d.get("type")) for d in dialogs], [("LimitTipDialog", "REAL_NAME_REGISTER")])
+        self.assertEqual([(d["name"], d["state"], d.get("type")) for d in dialogs],
+                         [("LimitTipDialog", "shown", "REAL_NAME_REGISTER"), ("LimitTipDialog", "ready", None)])
+        self.assertAlmostEqual(dialogs[1]["real"] - dialogs[0]["real"], 0.2, delta=0.01, msg="its fade-in")
         self.assertGreaterEqual(dialogs[0]["t"], 6.0)
 
     def test_a_stored_adult_logs_in_without_the_server(self):
@@ -126,7 +128,7 @@ class ComplianceGame(unittest.TestCase):
                     continue  # the test's own inputs
                 for secret in (name, number, token):
                     self.assertNotIn(secret.encode(), data, f"{secret!r} in {path}")
-        toasts = [e["text"] for e in of(events, "toast")]
+        toasts = [e["text"] for e in of(events, "toast") if e.get("state") == "shown"]
         self.assertEqual(toasts, ["实名认证成功，当前帐号为成年人用户"])
         logins = [e for e in of(events, "kit") if e["step"] == "login"]
         self.assertEqual([(e["result"], e["accountType"]) for e in logins], [("ok", 4)])

@@ -161,6 +161,13 @@ class ComplianceServer(unittest.TestCase):
                     check(*post_raw(form(login(ADULT))))
                 self.assertTrue(reply_of(post_raw(form(login(ADULT)))[1])["isok"], "the fault outlived its count")
 
+    def test_a_scenarios_own_faults_hit_its_first_requests(self):
+        control("/fault", {"kind": "status404", "count": 5})
+        control("/scenario", {"name": "register-after-status500"})
+        self.assertEqual(post_raw(form(register("440304200001010017", "测试零型")))[0], 500, "in place of the 404s")
+        status, body = post_raw(form(register("440304200001010017", "测试零型")))
+        self.assertEqual((status, reply_of(body)["isok"]), (200, True))
+
     def test_cut_and_slow_replies(self):
         control("/fault", {"kind": "close_mid_body"})
         with self.assertRaises(http.client.IncompleteRead):

@@ -15,8 +15,13 @@ import uuid
 ARGS = None
 
 
-def game(data, *script, seconds, sets=()):
-    """One headless run paced in real time against the server; its trace events."""
+# Runs end on what they wait for (a script's quit), not at a fixed time: a loaded machine answers
+# slower, and a fixed end cut a save or a search short. The run's length is only a ceiling.
+CEILING_SECONDS = 60
+
+
+def game(data, *script, seconds=CEILING_SECONDS, sets=()):
+    """One headless run paced in real time against the server, ended by its script; its trace events."""
     with tempfile.TemporaryDirectory() as tmp:
         trace = os.path.join(tmp, "trace.jsonl")
         plan = os.path.join(tmp, "script.txt")
@@ -60,7 +65,10 @@ class GameOnParse(unittest.TestCase):
     def test_first_save_overwrite_and_a_new_record_after_the_reset(self):
         with tempfile.TemporaryDirectory() as data:
             rank = 100_000 + uuid.uuid4().int % 900_000  # a rank no earlier run of this test saved at
-            first = game(data, "at 1 call net.save", "at 2 call net.save", seconds=3,
+            # A save asked for while one is on its way runs once that one is done.
+            first = game(data, "at 1 call net.save", "at 2 call net.save",
+                         "# shifts the clock by nothing: it only arms the next line on the second save's log",
+                         "after log.text=２回目セーブ処理 clock +0", "after log.text=書き換え成功！ quit",
                          sets=[f"rank={rank}", "name=Saver"])
             self.assertEqual(len(logs(first, "書き換え成功！")), 2)
             self.assertEqual(len(logs(first, "２回目セーブ処理")), 1)  # the second save overwrote the first
@@ -69,7 +77,7 @@ class GameOnParse(unittest.TestCase):
                 {"where": json.dumps({"rank": rank}), "keys": "name,rank,MyID"}))["results"]
             self.assertEqual([(r["name"], r["rank"]) for r in public], [("Saver", rank)])
             self.assertNotIn("MyID", public[0])  # other players never see the id
-            again = game(data, "at 1 call net.syokika", "at 1.5 call net.save", seconds=2.5,
+            again = game(data, "at 1 call net.syokika", "at 1.5 call net.save", "after log.text=書き換え成功！ quit",
                          sets=[f"rank={rank}", "name=Saver"])
             self.assertNotEqual(kv(again, "MyID")[-1], my_id)
             public = rest("GET", "/classes/MainData?" + urllib.parse.urlencode(
@@ -84,7 +92,7 @@ class GameOnParse(unittest.TestCase):
                  {"MyID": f"seed{i:04}", "coinPP": 0, "name": f"Peer{i}", "rank": rank, "exp": 0, "data2": 30,
                   "win": 5, "lose": 4, "draw": 1, "jiki": "jk"}, session=user["sessionToken"])
         with tempfile.TemporaryDirectory() as data:
-            versus = game(data, "at 1 click net.matti", seconds=5, sets=[f"rank={rank}", "mMax=5"])
+            versus = game(data, "at 1 click net.matti", "after status=1 quit", sets=[f"rank={rank}", "mMax=5"])
             found = [e for e in versus if e["ev"] == "call" and e.get("op") == "net.matti" and "tname" in e]
             self.assertEqual(len(found), 1)
             self.assertTrue(found[0]["tname"].startswith("Peer"), found[0])
@@ -92,7 +100,7 @@ class GameOnParse(unittest.TestCase):
             self.assertEqual(kv(versus, "mMax"), [6])  # a full page: the search grows
             self.assertIn(1, [e["sutato"] for e in versus if e["ev"] == "status"])
         with tempfile.TemporaryDirectory() as data:
-            hundred = game(data, "at 1 click net.batoru100", seconds=20, sets=[f"rank={rank}", "mMax100=5"])
+            hundred = game(data, "at 1 click net.batoru100", "after status=1 quit", sets=[f"rank={rank}", "mMax100=5"])
             self.assertEqual(kv(hundred, "mMax100"), [6])
             self.assertIn(1, [e["sutato"] for e in hundred if e["ev"] == "status"])
 

@@ -38,9 +38,30 @@ class KitHeadless(unittest.TestCase):
         self.assertEqual(a.lines, b.lines)
         logins = [(e["result"], e["accountType"]) for e in a.of("kit") if e["step"] == "login"]
         self.assertEqual(logins, [("ok", 4)])
-        self.assertEqual([e["text"] for e in a.of("toast")], ["实名认证成功，当前帐号为成年人用户"])
+        self.assertEqual([e["text"] for e in a.of("toast", state="shown")], ["实名认证成功，当前帐号为成年人用户"])
         for secret in (NAME, NUMBER):
             self.assertFalse([l for l in a.lines if secret in l], secret)
+
+    def test_a_fault_from_the_scenario_file_gives_the_same_trace_twice_and_a_resend_gets_through(self):
+        script = ["at 6.5 click @AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm",
+                  f"at 7 type {FORM}/et_name {NAME}", f"at 7.5 click {FORM}/et_identify",
+                  f"at 8 type {FORM}/et_identify {NUMBER}", f"at 8.5 click {FORM}/bt_sumbit",
+                  f"at 12.5 click {FORM}/bt_sumbit"]
+        # The form is sent at 8.5; the held answer of delay4s meets the client's 3 s time-out.
+        cases = [("register-after-status500", ("ok", 500), 8.5), ("register-after-not-base64", ("ok", 200), 8.5),
+                 ("register-after-delay4s", ("timeout", 0), 11.5)]
+        for scenario, first, failed_at in cases:
+            with self.subTest(scenario), tempfile.TemporaryDirectory() as tmp:
+                a = kit_run(tmp, scenario, script, seconds=15)
+                b = kit_run(tmp, scenario, script, seconds=15)
+                self.assertEqual(a.lines, b.lines)
+                self.assertEqual([(e["outcome"], e["status"]) for e in a.of("http")][:1], [first])
+                toasts = [(e["text"], e["real"]) for e in a.of("toast", state="shown")]
+                self.assertEqual([t for t, _ in toasts], ["无法完成实名认证，请确认网络情况并稍后重试。",
+                                                          "实名认证成功，当前帐号为成年人用户"])
+                self.assertAlmostEqual(toasts[0][1], failed_at, delta=0.05)
+                self.assertEqual([(e["result"], e["accountType"]) for e in a.of("kit") if e["step"] == "login"],
+                                 [("ok", 4)])
 
     def test_a_minor_outside_the_window_is_told_and_the_scenario_name_is_checked(self):
         script = ["at 6.5 click @AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm",
@@ -61,7 +82,7 @@ class KitHeadless(unittest.TestCase):
                  f"at 8 type {FORM}/et_identify 110105200903010058", f"at 8.5 click {FORM}/bt_sumbit"]
 
         def tips(r):
-            return [e["text"] for e in r.of("tip")][:1]
+            return [e["text"] for e in r.of("tip") if "text" in e][:1]
 
         def asked_to_register(r):
             return [d.get("type") for d in r.of("dialog") if d["state"] == "shown"][:1] == ["REAL_NAME_REGISTER"]

@@ -4,6 +4,8 @@
 // times a plain one on the software renderer.
 #include "platform/sdl/sdl_sprite_pass.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -156,6 +158,97 @@ const std::optional<Color>& SdlSpritePass::plain_colour(const Art& a, const SDL_
   return plain_.emplace(key, uniform_colour(a.pixels.get(), piece)).first->second;
 }
 
+bool SdlSpritePass::blend_direct(const SDL_Rect& dst, Color c) {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (window == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+  float sx = 0.0f, sy = 0.0f;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr || SDL_MUSTLOCK(target) || sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+  const SDL_PixelFormat& f = *target->format;
+  if (f.BytesPerPixel != 4 || f.Rloss || f.Gloss || f.Bloss || f.Rshift % 8 || f.Gshift % 8 || f.Bshift % 8) {
+    return false;
+  }
+  const SDL_Rect whole{0, 0, std::min(target->w, view.w), std::min(target->h, view.h)};
+  SDL_Rect area{};
+  if (SDL_IntersectRect(&dst, &whole, &area) != SDL_TRUE) return true;
+  if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_IntersectRect(&area, &clip, &area) != SDL_TRUE) return true;
+  }
+  // What is queued lands first; this frame's later commands queue after.
+  SDL_RenderFlush(renderer_);
+  ++direct_blends_;
+  // Each byte becomes (byte x keep + add) / 255: the colour's channels blend, the fourth byte stays.
+  // Sixteen bits hold every step (255 x 255 + 127 at most), so the loop runs on wide registers.
+  std::array<uint16_t, 4> keep{255, 255, 255, 255};
+  std::array<uint16_t, 4> add{127, 127, 127, 127};
+  const uint16_t a = c.a;
+  for (const auto& [shift, value] : {std::pair{f.Rshift, c.r}, std::pair{f.Gshift, c.g}, std::pair{f.Bshift, c.b}}) {
+    keep[shift / 8] = static_cast<uint16_t>(255 - a);
+    add[shift / 8] = static_cast<uint16_t>(value * a + 127);
+  }
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch +
+                   static_cast<std::ptrdiff_t>(area.x) * 4;
+    const int bytes = area.w * 4;
+    for (int i = 0; i < bytes; i += 4) {
+      for (int j = 0; j < 4; ++j) {
+        const auto v = static_cast<uint16_t>(row[i + j] * keep[j] + add[j]);
+        // v / 255 for every v this can be.
+        row[i + j] = static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
+      }
+    }
+  }
+  return true;
+}
+
+bool SdlSpritePass::blend_tiles(const SDL_Rect& dst, Color c) {
+  const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  auto it = tiles_.find(rgb);
+  if (it == tiles_.end()) {
+    // The target's own channel layout without its alpha: the blitter takes its fast path only when
+    // the two agree, and a tile without alpha blends by the constant alone.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || info.num_texture_formats == 0) return false;
+    int bpp = 0;
+    uint32_t r = 0, g = 0, b = 0, a = 0;
+    if (!SDL_PixelFormatEnumToMasks(info.texture_formats[0], &bpp, &r, &g, &b, &a) || bpp != 32) return false;
+    const uint32_t format = SDL_MasksToPixelFormatEnum(32, r, g, b, 0);
+    TexturePtr tex(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kTilePx, kTilePx));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return false;
+    SDL_PixelFormat* f = SDL_AllocFormat(format);
+    if (f == nullptr) return false;
+    const uint32_t value = SDL_MapRGB(f, c.r, c.g, c.b);
+    SDL_FreeFormat(f);
+    for (int y = 0; y < kTilePx; ++y) {
+      uint32_t* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      std::fill(row, row + kTilePx, value);
+    }
+    SDL_UnlockTexture(tex.get());
+    SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+    it = tiles_.emplace(rgb, std::move(tex)).first;
+  }
+  SDL_Texture* tile = it->second.get();
+  SDL_SetTextureAlphaMod(tile, c.a);
+  for (int y = dst.y; y < dst.y + dst.h; y += kTilePx) {
+    for (int x = dst.x; x < dst.x + dst.w; x += kTilePx) {
+      const int w = std::min(kTilePx, dst.x + dst.w - x);
+      const int h = std::min(kTilePx, dst.y + dst.h - y);
+      const SDL_Rect from{0, 0, w, h};
+      const SDL_Rect to{x, y, w, h};
+      SDL_RenderCopy(renderer_, tile, &from, &to);
+    }
+  }
+  return true;
+}
+
 SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip, uint32_t tint) {
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
@@ -222,6 +315,7 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
       const Color c{times(plain->r, s.tint.r), times(plain->g, s.tint.g), times(plain->b, s.tint.b),
                     s.blend == Blend::None ? uint8_t{255} : times(plain->a, s.tint.a)};
       if (c.a == 0) return;
+      if (software_ && c.a != 255 && (blend_direct(dst, c) || blend_tiles(dst, c))) return;
       SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRect(renderer_, &dst);

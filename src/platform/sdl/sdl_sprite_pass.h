@@ -43,6 +43,8 @@ class SdlSpritePass {
   // Pre-scaled copies made since start, and the pixel bytes of those kept; a steady frame makes none.
   std::size_t scaled_built() const { return scaled_built_; }
   std::size_t scaled_bytes() const { return scaled_.used(); }
+  // Translucent plain colours blended straight into the window's pixels since start.
+  std::size_t direct_blends() const { return direct_blends_; }
   // Pixel bytes of the decoded art kept for scaling (the textures hold as many again).
   std::size_t art_bytes() const { return art_bytes_; }
 
@@ -73,6 +75,14 @@ class SdlSpritePass {
   struct ScaledKeyHash {
     std::size_t operator()(const ScaledKey& k) const;
   };
+  // A translucent plain colour over `dst` when the software renderer draws into its window: blended
+  // straight into the window's pixels once the queue has run (as the world layer is written there).
+  // False when the target is not one it can write (the caller tries the tiles).
+  bool blend_direct(const SDL_Rect& dst, Color c);
+  // A translucent plain colour over `dst` on the software renderer: tiles of the opaque colour blitted
+  // at a constant alpha, SDL's packed two-channel loop, where a blended fill blends pixel by pixel.
+  // False when no tile can be made (the caller fills).
+  bool blend_tiles(const SDL_Rect& dst, Color c);
   Art load(const std::string& path);
   Art* art(const std::string& path);
   // The art's `src` rectangle stretched to w x h (mirrored when `flip`, its colour multiplied by
@@ -86,6 +96,9 @@ class SdlSpritePass {
   std::unordered_map<std::string, Art> textures_;  // the game's art is a bounded set
   LruCache<ScaledKey, TexturePtr, ScaledKeyHash> scaled_;
   std::unordered_map<PieceKey, std::optional<Color>, PieceKeyHash> plain_;  // bounded by the art's pieces
+  // One opaque tile per colour (0xRRGGBB) of the translucent plain pieces: the dimmers' black and a few.
+  static constexpr int kTilePx = 128;
+  std::unordered_map<uint32_t, TexturePtr> tiles_;
   // Sizes not copied yet, with the run of frames in a row each was drawn in: a copy is made once a size
   // has held for kSteadyFrames, so the sizes a scale tween passes through (again at every loop of a
   // bobbing sprite) are drawn scaled and never churn the cache.
@@ -98,6 +111,7 @@ class SdlSpritePass {
   uint64_t frame_ = 0;
   std::size_t scaled_budget_;
   std::size_t scaled_built_ = 0;
+  std::size_t direct_blends_ = 0;
   std::size_t art_bytes_ = 0;
 };
 

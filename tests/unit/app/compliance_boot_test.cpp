@@ -99,5 +99,40 @@ TEST(ComplianceBoot, TheSimulatedServerTimeIsThatChinaDaysTwentyFiftyEight) {
   for (const auto& c : cases) EXPECT_EQ(simulated_server_time(c.wall_s * 1000), c.expected) << c.wall_s;
 }
 
+// A scene load takes every object but the persistent ones (the kit canvas among them): the kit's
+// timers bound to what went are cancelled, and done or cancelled timers are dropped; the rest run on.
+TEST(ComplianceBoot, ASceneLoadDropsTheTimersOfTheScreenItTook) {
+  Boot b;
+  b.f.resources.files["layout/next"] = R"({"mounts": []})";
+  b.f.engine.add_scene("next", "layout/next");
+  const auto boot = b.make("CN", "en_US.UTF-8");
+  SceneGraph& scene = b.f.engine.scene();
+  const Handle gone = b.f.object("Board");
+  const Handle kept = scene.find("AAKCanvas/m_LabelCountDown");
+  ASSERT_FALSE(kept.is_null());
+  aak::TimerManager& timers = boot->timers();
+  const std::size_t before = timers.running();
+  int ticks = 0;
+  const auto tick = [&ticks](float) { ++ticks; };
+  const auto free_running = timers.Register(100.0f, nullptr, tick, 1.0f, true);
+  const auto on_board = timers.Register(100.0f, nullptr, tick, 1.0f, true);
+  on_board->Bind(gone);
+  const auto on_canvas = timers.Register(100.0f, nullptr, tick, 1.0f, true);
+  on_canvas->Bind(kept);
+  const auto cancelled = timers.Register(100.0f, nullptr, tick, 1.0f, true);
+  b.f.frames(1);
+  cancelled->Cancel();
+  std::string error;
+  ASSERT_TRUE(b.f.engine.load_scene("next", error)) << error;
+  EXPECT_FALSE(scene.alive(gone));
+  EXPECT_TRUE(scene.alive(kept));
+  EXPECT_TRUE(on_board->isCancelled());
+  EXPECT_FALSE(on_canvas->isDone());
+  EXPECT_FALSE(free_running->isDone());
+  EXPECT_EQ(timers.running(), before + 2);
+  b.f.frames(150);  // 1.5 s: one update call each for the two left
+  EXPECT_EQ(ticks, 2);
+}
+
 }  // namespace
 }  // namespace zentrip::app

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 
 #include "compliance/anti_addiction_core.h"
@@ -118,6 +120,8 @@ TEST_F(KitCanvasTest, TheRegisterDialogAndTheFormFromButtonToRequest) {
     EXPECT_EQ(trace().find(secret), std::string::npos) << secret;
   }
   click("AAKRoot.formBack");
+  EXPECT_TRUE(active(form)) << "fading out";
+  f.frames(20, 0.01f);
   EXPECT_FALSE(active(form));
   EXPECT_EQ(text(form + "/et_name/Text"), "");
   EXPECT_EQ(text(form + "/et_identify/Text"), "");
@@ -170,6 +174,100 @@ TEST_F(KitCanvasTest, ToastsLeaveOnRealTimeAndTheCanvasGoesAfterAnAdult) {
   EXPECT_FALSE(canvas.canvas_exists());
   canvas.showProgressLayer(true);
   EXPECT_TRUE(active("m_ProgressWaitLayer")) << "the next use makes the canvas again";
+}
+
+// Every fade and hold of the kit, with the game's time scale at 0: each step of a view comes that many
+// seconds of real time after what set it off, and a view takes clicks only once it has faded in.
+TEST_F(KitCanvasTest, FadesAndHoldsTakeTheirTimesOnRealTime) {
+  struct Step {
+    double at;
+    std::function<void()> act;
+  };
+  struct Case {
+    const char* name;
+    const char* event;  // and the dialog's name, when it is one
+    const char* dialog;
+    std::vector<Step> steps;
+    std::vector<std::pair<std::string, double>> expected;  // state, seconds after the first step
+  };
+  const auto limit = [this] { core.dialogs().showLimitTipDialog(e_DialogType::DEFAULT, 0, "", "text", {}); };
+  const Case cases[] = {
+      {"limit dialog",
+       "dialog",
+       "LimitTipDialog",
+       {{0.0, limit}, {1.0, [this] { core.dialogs().limitConfirm(); }}},
+       {{"shown", 0.0}, {"ready", 0.2}, {"dismissing", 1.0}, {"dismissed", 1.2}}},
+      {"real-name form",
+       "dialog",
+       "RealNameDialog",
+       {{0.0, [this] { core.dialogs().openRealNameDialog(e_DialogStrictType::Cancelable, nullptr, nullptr); }},
+        {0.5, [this] { core.dialogs().realNameClose(); }}},
+       {{"shown", 0.0}, {"ready", 0.2}, {"dismissing", 0.5}, {"dismissed", 0.7}}},
+      {"toast",
+       "toast",
+       "",
+       {{0.0, [this] { canvas.showToast("请输入有效姓名"); }}},
+       {{"shown", 0.0}, {"held", 0.2}, {"fading", 3.8}, {"faded", 4.0}}},
+      {"pop tip",
+       "tip",
+       "",
+       {{0.0,
+         [this] {
+           canvas.updatePopupTip("温馨提醒", "text");
+           canvas.popupTipAnimate();
+         }}},
+       {{"shown", 0.0}, {"held", 0.2}, {"fading", 10.2}, {"faded", 10.4}}},
+  };
+  f.engine.set_time_scale(0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.lines.clear();
+    const double start = f.engine.clocks().unscaled_time;
+    std::size_t next = 0;
+    while (f.engine.clocks().unscaled_time - start < 11.0) {
+      if (next < c.steps.size() && f.engine.clocks().unscaled_time - start + 1e-6 >= c.steps[next].at) {
+        c.steps[next++].act();
+      }
+      f.frames(1, 0.01f);
+    }
+    std::vector<std::pair<std::string, double>> seen;
+    const std::regex state(R"re("state":"([a-z]+)")re"), time(R"re("real":([0-9.e+-]+))re");
+    for (const std::string& l : f.lines) {
+      if (l.find(std::string(R"("ev":")") + c.event + "\"") == std::string::npos) continue;
+      if (*c.dialog && l.find(std::string(R"("name":")") + c.dialog + "\"") == std::string::npos) continue;
+      std::smatch s, t;
+      if (!std::regex_search(l, s, state) || !std::regex_search(l, t, time)) continue;
+      seen.emplace_back(s[1], std::stod(t[1]));
+    }
+    ASSERT_EQ(seen.size(), c.expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i].first, c.expected[i].first);
+      EXPECT_NEAR(seen[i].second - seen[0].second, c.expected[i].second, 0.011) << seen[i].first;
+    }
+  }
+  // The tip faded out stays in place, unseen.
+  EXPECT_TRUE(active("m_PopCountTimeTipView"));
+  const SceneObject* tip = f.engine.scene().get(f.engine.scene().find("AAKCanvas/m_PopCountTimeTipView"));
+  ASSERT_TRUE(tip && tip->label);
+  EXPECT_EQ(tip->label->color.a, 0);
+}
+
+// Half way into its fade a dialog is half seen and its buttons take no click yet.
+TEST_F(KitCanvasTest, ADialogFadingInIsHalfSeenAndTakesNoClick) {
+  core.dialogs().showLimitTipDialog(e_DialogType::DEFAULT, 0, "", "text", {});
+  const auto title = [this] {
+    return f.engine.scene().get(f.engine.scene().find("AAKCanvas/m_LayerDialogView/LimitTipDialog/tv_title"));
+  };
+  const auto confirm = [this] {
+    return f.engine.scene().get(f.engine.scene().find("AAKCanvas/m_LayerDialogView/LimitTipDialog/bt_tip_confirm"));
+  };
+  ASSERT_TRUE(title() && title()->label && confirm() && confirm()->button);
+  f.frames(10, 0.01f);
+  EXPECT_NEAR(title()->label->color.a, 255 / 2, 3);
+  EXPECT_FALSE(confirm()->button->enabled);
+  f.frames(11, 0.01f);
+  EXPECT_EQ(title()->label->color.a, 255);
+  EXPECT_TRUE(confirm()->button->enabled);
 }
 
 }  // namespace

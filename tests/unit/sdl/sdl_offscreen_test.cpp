@@ -173,6 +173,122 @@ TEST_F(OffscreenTest, SizesOfALoopingScaleTweenAreNeverCopied) {
   EXPECT_EQ(painter.sprites().scaled_built(), 0u);
 }
 
+// A translucent plain sprite (a dimmer) is blitted as opaque tiles at a constant alpha on the software
+// renderer: over a patterned frame, across tile edges and cut by a clip, it shows what the blended
+// fill it stands for shows.
+TEST_F(OffscreenTest, ADimmerShowsWhatTheBlendedFillShows) {
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  std::vector<unsigned char> buf(4096);
+  SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
+  IMG_SavePNG_RW(white, rw, 0);
+  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(white);
+  for (std::size_t i = 0; i < size; ++i) resources_.files["Art/white"].push_back(static_cast<std::byte>(buf[i]));
+
+  const RectF area{20.0f, 11.0f, 290.0f, 170.0f};  // more than one tile each way
+  const auto render = [&](const DrawCommand& dimmer) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    SdlFonts fonts(log_.log);
+    SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+    DrawList list = frame();
+    DrawSprite pattern;
+    pattern.texture = "Art/quarter";
+    pattern.dst = {0, 0, 320, 200};
+    list.commands.push_back(pattern);
+    list.commands.push_back(DrawClip{{0, 0, 300, 150}});
+    list.commands.push_back(dimmer);
+    list.commands.push_back(DrawClip{});
+    painter.draw(list);
+    SDL_RenderPresent(renderer.get());
+    return surface;
+  };
+  DrawSprite dimmer;
+  dimmer.texture = "Art/white";
+  dimmer.src = {0, 0, 1, 1};
+  dimmer.dst = area;
+  dimmer.tint = {0, 0, 40, 160};
+  const SurfacePtr tiles = render(dimmer);
+  const SurfacePtr fill = render(DrawFill{area, {0, 0, 40, 160}});
+  int darker = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const Color a = sdl_test::pixel(tiles.get(), x, y);
+      const Color b = sdl_test::pixel(fill.get(), x, y);
+      ASSERT_NEAR(a.r, b.r, 2) << x << "," << y;
+      ASSERT_NEAR(a.g, b.g, 2) << x << "," << y;
+      ASSERT_NEAR(a.b, b.b, 2) << x << "," << y;
+      darker += a.r < 200 && x >= 160 ? 1 : 0;
+    }
+  }
+  // Dimmed inside both the area and the clip (the pattern is red there), untouched beyond the clip.
+  EXPECT_EQ(darker, (300 - 160) * (150 - 11));
+  EXPECT_EQ(sdl_test::pixel(tiles.get(), 310, 100), (Color{255, 0, 0, 255}));
+}
+
+// Drawing into a window, the software renderer's dimmer is blended into the window's own pixels after
+// what was queued before it: the same pixels again as the blended fill, clip and order kept.
+TEST_F(OffscreenTest, ADimmerInAWindowShowsWhatTheBlendedFillShows) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("dimmer", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  const RectF area{20.0f, 11.0f, 290.0f, 170.0f};
+  const auto render = [&](bool as_fill) {
+    std::vector<Color> pixels;
+    RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) return pixels;
+    {
+      SdlFonts fonts(log_.log);
+      SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+      DrawList list = frame();
+      DrawSprite pattern;
+      pattern.texture = "Art/quarter";
+      pattern.dst = {0, 0, 320, 200};
+      list.commands.push_back(pattern);
+      list.commands.push_back(DrawClip{{0, 0, 300, 150}});
+      if (as_fill) {
+        list.commands.push_back(DrawFill{area, {0, 0, 0, 160}});
+      } else {
+        DrawSprite dimmer;
+        dimmer.texture = "Art/quarter";
+        dimmer.src = {5, 5, 1, 1};  // one red texel, tinted black
+        dimmer.dst = area;
+        dimmer.tint = {0, 0, 0, 160};
+        list.commands.push_back(dimmer);
+      }
+      list.commands.push_back(DrawClip{});
+      list.commands.push_back(DrawFill{{290, 140, 20, 20}, {0, 255, 0, 255}});  // after the dimmer: over it
+      painter.draw(list);
+      SDL_RenderFlush(renderer.get());
+      EXPECT_EQ(painter.sprites().direct_blends(), as_fill ? 0u : 1u);
+    }
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) pixels.push_back(sdl_test::pixel(s, x, y));
+    }
+    return pixels;
+  };
+  const std::vector<Color> direct = render(false);
+  const std::vector<Color> fill = render(true);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(direct.size(), 320u * 200u);
+  ASSERT_EQ(fill.size(), direct.size());
+  int darker = 0;
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    ASSERT_NEAR(direct[i].r, fill[i].r, 2) << i % 320 << "," << i / 320;
+    ASSERT_NEAR(direct[i].g, fill[i].g, 2) << i % 320 << "," << i / 320;
+    ASSERT_NEAR(direct[i].b, fill[i].b, 2) << i % 320 << "," << i / 320;
+    darker += direct[i].r < 200 && direct[i].g == 0 && i % 320 >= 160 ? 1 : 0;
+  }
+  EXPECT_EQ(darker, (300 - 160) * (150 - 11) - 10 * 10) << "dimmed inside the area and the clip, under the square";
+  EXPECT_EQ(direct[100 * 320 + 310], (Color{255, 0, 0, 255})) << "beyond the clip";
+  EXPECT_EQ(direct[145 * 320 + 295], (Color{0, 255, 0, 255})) << "drawn after the dimmer";
+}
+
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
   resources_.files["Art/broken"] = {std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
   DrawList list = frame();
