@@ -23,7 +23,7 @@ ComplianceBoot::ComplianceBoot(Engine& engine, const Log& log, Http& http, Durab
       region_(settings.region, locale),
       store_(files, log, data_dir, aak::scrambler_key_from_setting(settings.scrambler_key, log)),
       http_(http, log, config_, {settings.url, settings.ca_file}, &engine.trace()),
-      timers_(log),
+      timers_(log, [&engine](Handle h) { return engine.scene().alive(h); }),
       pump_(timers_),
       canvas_(engine),
       counter_(timers_, canvas_, config_, log, settings.monotonic_ms ? settings.monotonic_ms : boot_clock_ms),

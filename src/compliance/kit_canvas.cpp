@@ -55,14 +55,17 @@ void KitCanvas::bind(KitDialogs& dialogs) {
   ops.add("AAKRoot", "formBack", [this] { dialogs_->realNameBack(); });
   ops.add("AAKRoot", "alertConfirm", [this] { dialogs_->alertConfirm(); });
   ops.add("AAKRoot", "alertCancel", [this] { dialogs_->alertCancel(); });
+  ops.add("AAKRoot", "tapPopupTip", [this] { tapPopupTip(); });
 }
 
 bool KitCanvas::canvas_exists() const { return !engine_.scene().find(kRoot).is_null(); }
 
 Handle KitCanvas::find(const std::string& path) const { return engine_.scene().find(std::string(kRoot) + "/" + path); }
 
-void KitCanvas::set_active(const std::string& path, bool on) {
-  if (SceneObject* o = engine_.scene().get(find(path))) o->active = on;
+void KitCanvas::set_active(const std::string& path, bool on) { set_active(find(path), on); }
+
+void KitCanvas::set_active(Handle h, bool on) {
+  if (SceneObject* o = engine_.scene().get(h)) o->active = on;
 }
 
 void KitCanvas::set_text(const std::string& path, const std::string& text) {
@@ -85,6 +88,7 @@ void KitCanvas::ensureCanvas() {
     f.phase = Fade::Phase::Off;
     f.opacity = 0.0f;
   }
+  toasts_.clear();
   std::string error;
   if (engine_.layouts().load(kLayout, {}, error).is_null()) {
     engine_.log().error("[AAKRoot] cannot build the kit canvas: " + error);
@@ -95,6 +99,7 @@ void KitCanvas::destroyCanvas() {
   const Handle root = engine_.scene().find(kRoot);
   if (root.is_null()) return;
   wipe_fields();
+  toasts_.clear();  // they go with the canvas
   engine_.scene().destroy(root);
   engine_.trace().emit(TraceEvent("kit").add("step", "canvas").add("result", "destroyed"));
 }
@@ -110,12 +115,13 @@ bool KitCanvas::showing(View v) const {
 void KitCanvas::fade_event(const Fade& f, const char* state) {
   TraceEvent e(f.event);
   if (*f.name != '\0') e.add("name", f.name);
+  if (f.serial > 0) e.add("n", f.serial);
   engine_.trace().emit(e.add("state", state).add("real", real_time()));
 }
 
 void KitCanvas::apply(Fade& f, bool buttons_on) {
   SceneGraph& scene = engine_.scene();
-  const Handle top = find(f.path);
+  const Handle top = top_of(f);
   if (top.is_null()) return;
   if (f.base.empty()) {
     scene.walk(top, [&f](Handle h, const SceneObject& o) {
@@ -145,9 +151,9 @@ void KitCanvas::apply(Fade& f, bool buttons_on) {
 
 void KitCanvas::fade_in(Fade& f) {
   if (f.phase == Fade::Phase::Off) f.opacity = 0.0f;
-  set_active(f.path, true);
+  set_active(top_of(f), true);
   if (f.opacity >= 1.0f && f.phase != Fade::Phase::Out) {
-    // Up already: nothing to fade, a toast's or a tip's hold starts again.
+    // Up already: nothing to fade, a tip's hold starts again.
     f.phase = f.hold > 0.0f ? Fade::Phase::Hold : Fade::Phase::Up;
     f.elapsed = 0.0f;
     apply(f, true);
@@ -165,7 +171,7 @@ void KitCanvas::fade_out(Fade& f, bool animate) {
     f.phase = Fade::Phase::Off;
     f.opacity = 0.0f;
     apply(f, false);
-    set_active(f.path, false);
+    set_active(top_of(f), false);
     return;
   }
   f.phase = Fade::Phase::Out;
@@ -210,7 +216,8 @@ void KitCanvas::step(Fade& f, float dt) {
       f.opacity = 0.0f;
       f.phase = Fade::Phase::Off;
       apply(f, false);
-      if (!f.keep_active) set_active(f.path, false);
+      if (!f.keep_active) set_active(top_of(f), false);
+      if (!f.object.is_null()) engine_.scene().destroy(f.object);
       fade_event(f, *f.name != '\0' ? "dismissed" : "faded");
       if (&f == &views_[kLimitView] || &f == &views_[kFormView]) update_shadow();
       return;
@@ -223,11 +230,27 @@ void KitCanvas::showProgressLayer(bool on) {
   set_active("m_ProgressWaitLayer", on);
 }
 
+// A toast of its own each time: several can be up at once, the newest drawn over the older ones
+// (same order, later in the tree).
 void KitCanvas::showToast(const std::string& text) {
   ensureCanvas();
-  set_text("m_LayerToastView/ToastView", text);
-  fade_in(views_[kToastView]);
-  engine_.trace().emit(TraceEvent("toast").add("state", "shown").add("text", text).add("real", real_time()));
+  const Handle layer = find("m_LayerToastView");
+  std::string error = "no toast layer";
+  const Handle h = layer.is_null() ? Handle{} : engine_.layouts().load(kToastTemplate, layer, error);
+  SceneObject* o = engine_.scene().get(h);
+  if (!o) {
+    engine_.log().error("[AAKRoot] cannot show a toast: " + error);
+    return;
+  }
+  o->name = "ToastView";
+  o->local.position = {0.0f, 0.0f, 0.0f};
+  if (o->label) o->label->text = text;
+  Fade& f = toasts_.emplace_back("toast", "", "", kToastSeconds);
+  f.object = h;
+  f.serial = ++toast_serial_;
+  fade_in(f);
+  engine_.trace().emit(
+      TraceEvent("toast").add("state", "shown").add("n", f.serial).add("text", text).add("real", real_time()));
 }
 
 void KitCanvas::showLimitDialog(const LimitDialogLayout& l) {
@@ -336,6 +359,14 @@ void KitCanvas::popupTipAnimate() {
   fade_event(tip, "shown");
 }
 
+void KitCanvas::tapPopupTip() {
+  Fade& tip = views_[kTipView];
+  // Only between the end of its fade-in and the start of its fade-out.
+  if (tip.phase != Fade::Phase::Hold) return;
+  dismissCountTimePop();
+  fade_event(tip, "hidden");
+}
+
 void KitCanvas::dismissCountTimePop() {
   fade_out(views_[kTipView], false);
   set_active("m_PopCountTimeTipView", false);
@@ -366,8 +397,16 @@ void KitCanvas::InputGate::update(float, float) {
 }
 
 void KitCanvas::update(float, float unscaled_dt) {
-  if (canvas_exists()) {
+  if (const Handle root = engine_.scene().find(kRoot); !root.is_null()) {
+    // A screen mounted after the canvas lands after it in the tree: moving the canvas back to the end
+    // keeps the pop tip after the screen's buttons in the focus order, so it never takes a fresh focus.
+    const SceneObject* top = engine_.scene().get(engine_.scene().root());
+    if (top && !top->children.empty() && top->children.back() != root) {
+      engine_.scene().move_to_index(root, top->children.size());
+    }
     for (Fade& f : views_) step(f, unscaled_dt);
+    for (Fade& f : toasts_) step(f, unscaled_dt);
+    std::erase_if(toasts_, [](const Fade& f) { return f.phase == Fade::Phase::Off; });
   }
   if (field_ == 0) return;
   const SceneObject* form = engine_.scene().get(find(kForm));

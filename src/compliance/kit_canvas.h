@@ -25,6 +25,8 @@ class KitCanvas final : public KitView, public Behaviour {
  public:
   static constexpr const char* kLayout = "layout/aak";
   static constexpr const char* kRoot = "AAKCanvas";
+  // Each toast is an instance of this template in the toast layer.
+  static constexpr const char* kToastTemplate = "layout/aak_toast";
   // On real time, so they run while the game is paused by its time scale.
   static constexpr float kFadeSeconds = 0.2f;
   static constexpr float kToastSeconds = 3.6f;  // held between its fade-in and fade-out
@@ -54,6 +56,10 @@ class KitCanvas final : public KitView, public Behaviour {
   void popupTipAnimate() override;
   void dismissCountTimePop() override;
   void updateCountDownTips(int seconds) override;
+  // A tap on the pop tip, by pointer or through the focus: it hides the tip while it takes input.
+  void tapPopupTip();
+  // Toasts up now, fading ones too.
+  std::size_t toasts_up() const { return toasts_.size(); }
 
   // Fades and holds on real time; typed text into the focused form field (Delete takes the last character).
   void update(float dt, float unscaled_dt) override;
@@ -69,6 +75,7 @@ class KitCanvas final : public KitView, public Behaviour {
  private:
   Handle find(const std::string& path) const;
   void set_active(const std::string& path, bool on);
+  void set_active(Handle h, bool on);
   void set_text(const std::string& path, const std::string& text);
   void dialog_event(const char* name, const char* state);
   double real_time() const;
@@ -76,7 +83,7 @@ class KitCanvas final : public KitView, public Behaviour {
   void wipe_fields();
   void update_shadow();
 
-  // A view that fades: each dialog, the toast and the pop tip. Its opacity scales the alpha its
+  // A view that fades: each dialog, each toast and the pop tip. Its opacity scales the alpha its
   // sprites and labels have in the layout; its buttons take clicks only once it has faded in.
   struct Fade {
     enum class Phase : uint8_t { Off, In, Up, Hold, Out };
@@ -91,13 +98,16 @@ class KitCanvas final : public KitView, public Behaviour {
     const char* event;  // "dialog", "toast" or "tip"
     const char* name;   // a dialog's name in its events
     std::string path;
+    Handle object;             // an instance of a template (a toast), destroyed once faded out; null: found by path
+    int serial = 0;            // a toast's number in its events
     float hold = 0.0f;         // seconds up before it fades out by itself; 0: until dismissed
     bool keep_active = false;  // faded out but left in place (the pop tip)
     Phase phase = Phase::Off;
     float opacity = 0.0f, from = 0.0f, elapsed = 0.0f;
     std::vector<Base> base;  // taken from the layout on first use
   };
-  enum View : uint8_t { kLimitView, kFormView, kAlertView, kToastView, kTipView, kViewCount };
+  enum View : uint8_t { kLimitView, kFormView, kAlertView, kTipView, kViewCount };
+  Handle top_of(const Fade& f) const { return f.object.is_null() ? find(f.path) : f.object; }
   void fade_in(Fade& f);
   void fade_out(Fade& f, bool animate);
   void step(Fade& f, float dt);
@@ -125,9 +135,10 @@ class KitCanvas final : public KitView, public Behaviour {
       {"dialog", "LimitTipDialog", "m_LayerDialogView/LimitTipDialog"},
       {"dialog", "RealNameDialog", "m_LayerDialogView/RealNameDialog"},
       {"dialog", "AlertDialog", "m_LayerAlertView/AlertDialog"},
-      {"toast", "", "m_LayerToastView/ToastView", kToastSeconds},
       {"tip", "", "m_PopCountTimeTipView", kTipSeconds, true},
   };
+  std::vector<Fade> toasts_;  // oldest first
+  int toast_serial_ = 0;
 };
 
 }  // namespace zentrip::aak

@@ -50,7 +50,8 @@ void Timer::update(float dt) {
 }
 
 std::shared_ptr<Timer> TimerManager::Register(float duration, std::function<void()> onComplete,
-                                              std::function<void(float)> onUpdate, float interval, bool isLooped) {
+                                              std::function<void(float)> onUpdate, float interval, bool isLooped,
+                                              Handle autoDestroyOwner) {
   log_.info("Timer: Register timer");
   auto t = std::make_shared<Timer>();
   t->duration = duration;
@@ -61,6 +62,12 @@ std::shared_ptr<Timer> TimerManager::Register(float duration, std::function<void
   t->now_ = &now_;
   t->startTime_ = t->lastUpdateTime_ = now_;
   t->curInterval_ = interval;
+  if (!autoDestroyOwner.is_null() && !alive_) {
+    log_.error("Timer: no scene to watch an owner in; the timer runs without one");
+  } else if (!autoDestroyOwner.is_null()) {
+    t->owner_ = autoDestroyOwner;
+    t->alive_ = &alive_;
+  }
   toAdd_.push_back(t);
   return t;
 }

@@ -29,10 +29,12 @@ struct Boot {
   int quits = 0;
   int logins = 0;
   Boot() {
-    std::ifstream in(std::string(ZENTRIP_SOURCE_DATA_DIR) + "/layout/aak.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    f.resources.files["layout/aak"] = text.str();
+    for (const char* name : {"aak", "aak_toast"}) {
+      std::ifstream in(std::string(ZENTRIP_SOURCE_DATA_DIR) + "/layout/" + name + ".json");
+      std::stringstream text;
+      text << in.rdbuf();
+      f.resources.files[std::string("layout/") + name] = text.str();
+    }
   }
   std::unique_ptr<ComplianceBoot> make(const std::string& region, const std::string& locale) {
     auto boot =

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -39,10 +41,12 @@ struct NoCounter final : PlayCounter {
 class KitCanvasTest : public ::testing::Test {
  protected:
   KitCanvasTest() {
-    std::ifstream in(std::string(ZENTRIP_SOURCE_DATA_DIR) + "/layout/aak.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    f.resources.files["layout/aak"] = text.str();
+    for (const char* name : {"aak", "aak_toast"}) {
+      std::ifstream in(std::string(ZENTRIP_SOURCE_DATA_DIR) + "/layout/" + name + ".json");
+      std::stringstream text;
+      text << in.rdbuf();
+      f.resources.files[std::string("layout/") + name] = text.str();
+    }
     canvas.bind(core.dialogs());
     f.engine.add_update(UpdateSlot::Services, &canvas.input_gate());
     f.engine.add_update(UpdateSlot::KitTimers, &canvas);
@@ -65,6 +69,28 @@ class KitCanvasTest : public ::testing::Test {
     ASSERT_TRUE(f.engine.ops().dispatch(op)) << op;
     f.frames(1);
   }
+  Handle handle(const std::string& path) { return f.engine.scene().find("AAKCanvas/" + path); }
+  // A tap (press and release in one frame) at the centre of a canvas object.
+  void tap(const std::string& path) {
+    const Vec3 at = f.engine.scene().world_position(handle(path));
+    const Vec2 screen = f.engine.view().to_screen({at.x, at.y});
+    f.engine.input().begin_frame();
+    f.engine.input().pointer({PointerEvent::Kind::Press, 1, screen});
+    f.engine.input().pointer({PointerEvent::Kind::Release, 1, screen});
+    f.engine.frame(0.01f, 0);
+  }
+  void press(Key k) {
+    f.engine.input().begin_frame();
+    f.engine.input().key_down(k);
+    f.engine.frame(0.01f, 0);
+    f.engine.input().key_up(k);
+  }
+  void show_tip() {
+    canvas.updatePopupTip("温馨提醒", "text");
+    canvas.popupTipAnimate();
+  }
+  // Seconds of real time since `start`.
+  double since(double start) const { return f.engine.clocks().unscaled_time - start; }
   std::string trace() const {
     std::string all;
     for (const std::string& l : f.lines) all += l + "\n";
@@ -268,6 +294,140 @@ TEST_F(KitCanvasTest, ADialogFadingInIsHalfSeenAndTakesNoClick) {
   f.frames(11, 0.01f);
   EXPECT_EQ(title()->label->color.a, 255);
   EXPECT_TRUE(confirm()->button->enabled);
+}
+
+// Toasts shown apart each run their own fade-in, hold and fade-out from their own start, each a new
+// instance at the layer's origin drawn over the older ones, and every one is gone after its own 4 s.
+TEST_F(KitCanvasTest, ToastsStackAndEachRunsItsOwnTimeline) {
+  struct Case {
+    const char* name;
+    std::vector<double> shown_at;  // seconds of real time after the case starts
+  };
+  const Case cases[] = {
+      {"one second apart", {0.0, 1.0}},
+      {"the second during the first's fade-in", {0.0, 0.1}},
+      {"the second as the first fades out", {0.0, 3.9}},
+      {"three at once", {0.5, 0.5, 0.5}},
+  };
+  const std::pair<const char*, double> timeline[] = {{"shown", 0.0}, {"held", 0.2}, {"fading", 3.8}, {"faded", 4.0}};
+  f.engine.set_time_scale(0.0f);
+  canvas.ensureCanvas();
+  const Handle layer = handle("m_LayerToastView");
+  const auto toasts_in_layer = [&] { return f.engine.scene().get(layer)->children; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.lines.clear();
+    const double start = f.engine.clocks().unscaled_time;
+    std::size_t next = 0;
+    std::size_t most_up = 0;
+    while (since(start) < c.shown_at.back() + 4.5) {
+      while (next < c.shown_at.size() && since(start) + 1e-6 >= c.shown_at[next]) {
+        const std::string text = "toast " + std::to_string(next);
+        canvas.showToast(text);
+        const SceneObject* newest = f.engine.scene().get(toasts_in_layer().back());
+        ASSERT_TRUE(newest && newest->label);
+        EXPECT_EQ(newest->name, "ToastView");
+        EXPECT_EQ(newest->label->text, text) << "the newest is last in the layer: drawn on top";
+        EXPECT_EQ(newest->local.position.x, 0.0f);
+        EXPECT_EQ(newest->local.position.y, 0.0f);
+        EXPECT_EQ(newest->label->color.a, 0) << "it starts unseen";
+        ++next;
+      }
+      most_up = std::max(most_up, canvas.toasts_up());
+      f.frames(1, 0.01f);
+    }
+    EXPECT_EQ(most_up, c.shown_at.size());
+    EXPECT_EQ(canvas.toasts_up(), 0u);
+    f.frames(1, 0.01f);  // the scene lets the last one go at the end of a frame
+    EXPECT_TRUE(toasts_in_layer().empty());
+
+    std::map<int, std::vector<std::pair<std::string, double>>> seen;  // by toast
+    const std::regex n(R"re("n":([0-9]+))re"), state(R"re("state":"([a-z]+)")re"), real(R"re("real":([0-9.e+-]+))re");
+    for (const std::string& l : f.lines) {
+      if (l.find(R"("ev":"toast")") == std::string::npos) continue;
+      std::smatch m, s, t;
+      ASSERT_TRUE(std::regex_search(l, m, n) && std::regex_search(l, s, state) && std::regex_search(l, t, real)) << l;
+      seen[std::stoi(m[1])].emplace_back(s[1], std::stod(t[1]));
+    }
+    ASSERT_EQ(seen.size(), c.shown_at.size());
+    std::size_t k = 0;
+    for (const auto& [serial, events] : seen) {
+      SCOPED_TRACE("toast " + std::to_string(k));
+      ASSERT_EQ(events.size(), std::size(timeline));
+      for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].first, timeline[i].first);
+        EXPECT_NEAR(events[i].second - start, c.shown_at[k] + timeline[i].second, 0.011) << events[i].first;
+      }
+      ++k;
+    }
+  }
+}
+
+// The pop tip takes a tap only from the end of its fade-in to the start of its fade-out: a tap then
+// hides it; one before or after passes it by.
+TEST_F(KitCanvasTest, ATapOnThePopTipHidesItWhileItTakesInput) {
+  struct Case {
+    const char* name;
+    double tap_at;  // seconds of real time after the tip was set off
+    bool hides;
+  };
+  const Case cases[] = {
+      {"during the fade-in", 0.1, false},         {"as it is fully up", 0.25, true},
+      {"late in its hold", 10.1, true},           {"during the fade-out", 10.3, false},
+      {"faded out, still in place", 11.0, false},
+  };
+  f.engine.set_time_scale(0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show_tip();
+    f.lines.clear();
+    const double start = f.engine.clocks().unscaled_time;
+    while (since(start) + 1e-6 < c.tap_at) f.frames(1, 0.01f);
+    tap("m_PopCountTimeTipView");
+    EXPECT_EQ(active("m_PopCountTimeTipView"), !c.hides);
+    EXPECT_EQ(trace().find(R"("ev":"tip","state":"hidden")") != std::string::npos, c.hides);
+    if (!c.hides) {
+      // What it was doing goes on: the fade-out still comes (or came) at 10.2 s.
+      while (since(start) < 10.5) f.frames(1, 0.01f);
+      EXPECT_NE(trace().find(R"("ev":"tip","state":"faded")"), std::string::npos);
+    }
+    canvas.dismissCountTimePop();
+  }
+}
+
+// By keys, on a screen whose buttons take the focus: the pop tip joins the focus order only while it
+// takes input, never takes the focus by itself (not even from a screen mounted after the canvas), and
+// Return on it hides it and hands the focus back to the screen.
+TEST_F(KitCanvasTest, TheKeysReachThePopTipThroughTheFocusWhileItTakesInput) {
+  ButtonFocus& focus = f.engine.buttons().focus();
+  const auto in_order = [&](Handle h) {
+    const std::vector<Handle> order = focus.order();
+    return std::find(order.begin(), order.end(), h) != order.end();
+  };
+  show_tip();
+  f.frames(5, 0.01f);
+  const Handle tip = handle("m_PopCountTimeTipView");
+  EXPECT_FALSE(in_order(tip)) << "fading in";
+  f.frames(20, 0.01f);
+  // The screen comes after the canvas in the tree, as one loaded while the tip is up does.
+  int plays = 0;
+  f.engine.ops().add("Test", "play", [&] { ++plays; });
+  const Handle play = f.engine.scene().create("Play");
+  f.engine.scene().get(play)->button = Button{true, {2.0f, 1.0f}, "", "", "Test.play"};
+  focus.set_open(true);
+  f.frames(1, 0.01f);
+  EXPECT_TRUE(in_order(tip));
+  EXPECT_EQ(focus.focused(), play) << "the tip does not take a fresh focus";
+  press(Key::Up);
+  EXPECT_EQ(focus.focused(), tip);
+  press(Key::Return);
+  EXPECT_FALSE(active("m_PopCountTimeTipView"));
+  EXPECT_EQ(plays, 0);
+  f.frames(1, 0.01f);
+  EXPECT_EQ(focus.focused(), play);
+  press(Key::Return);
+  EXPECT_EQ(plays, 1);
+  f.engine.ops().remove_target("Test");
 }
 
 }  // namespace
