@@ -52,6 +52,7 @@ bool Engine::load_scene(const std::string& name, std::string& error) {
   }
   scene_.clear_scene();
   layouts_.forget_deferred();
+  late_mounts_.clear();
   scene_name_ = name;
   trace_.emit(TraceEvent("scene").add("name", name));
   const bool mounted = layouts_.mount_all(it->second, error);
@@ -74,6 +75,7 @@ bool Engine::mount_deferred(std::string& error) {
   if (!layouts_.has_deferred()) return true;
   const std::vector<Handle> roots = layouts_.mount_deferred(error);
   if (roots.empty()) return false;
+  late_mounts_.insert(late_mounts_.end(), roots.begin(), roots.end());
   for (Handle root : roots) {
     trace_.emit(TraceEvent("scene").add("name", scene_name_).add("mounted", scene_.path_of(root)));
     for (const auto& hook : mounted_hooks_) hook(root);

@@ -58,6 +58,8 @@ class Engine {
   // words, the screens' bindings), in the order they were added. False with `error` when broken.
   bool mount_deferred(std::string& error);
   void on_mounted(std::function<void(Handle root)> f) { mounted_hooks_.push_back(std::move(f)); }
+  // The roots mount_deferred() built since the screen was loaded.
+  const std::vector<Handle>& late_mounts() const { return late_mounts_; }
   // Runs after every load_scene, once the old screen's objects are gone and the new one is mounted:
   // what keeps state across screens (the kit's timers) drops what belonged to the old one. The id
   // takes the hook off again.
@@ -133,6 +135,7 @@ class Engine {
   std::function<void(float)> time_scale_observer_;
   std::function<void(Handle)> shown_observer_;
   std::vector<std::function<void(Handle)>> mounted_hooks_;
+  std::vector<Handle> late_mounts_;
   struct Update {
     UpdateSlot slot;
     Behaviour* b;

@@ -1,5 +1,5 @@
-// The fonts get ready for the first screen's shown text, then for each panel's once it is shown, and
-// never for a panel still hidden.
+// The fonts get ready for the first screen's text, hidden panels included, then for each panel built
+// later once it is shown, and never for such a panel still hidden.
 #include "app/face_warmup.h"
 
 #include <gtest/gtest.h>
@@ -9,32 +9,31 @@
 namespace zentrip::app {
 namespace {
 
+// A first screen with a hidden results panel, and a language panel built after the first frame.
 struct Screen : test::EngineFixture {
-  Handle menu, panel, nested;
+  Handle panel;
   Screen() {
-    menu = labelled("Menu", "最高分", "");
-    panel = labelled("Language", "العربية", "ar");
-    nested = engine.scene().create("Korean", panel);
-    engine.scene().get(nested)->label = Label{};
-    engine.scene().get(nested)->label->text = "한국어";
-    engine.scene().get(nested)->label->font_lang = "ko";
-    engine.scene().set_active(panel, false);
-  }
-  Handle labelled(const char* name, const char* text, const char* lang) {
-    const Handle h = object(name);
-    SceneObject* o = engine.scene().get(h);
-    o->label = Label{};
-    o->label->text = text;
-    o->label->font_lang = lang;
-    return h;
+    resources.files["screen/list"] =
+        R"({"mounts": [{"layout": "layout/menu"}, {"layout": "layout/language", "after_first_frame": true}]})";
+    resources.files["layout/menu"] = R"({"name": "Menu", "label": {"text": "最高分"}, "children": [
+        {"name": "Results", "active": false, "label": {"text": "称号:", "lang": "ja"}}]})";
+    resources.files["layout/language"] = R"({"name": "Language", "active": false,
+        "label": {"text": "العربية", "lang": "ar"},
+        "children": [{"name": "Korean", "label": {"text": "한국어", "lang": "ko"}}]})";
+    engine.add_scene("s", "screen/list");
+    std::string error;
+    EXPECT_TRUE(engine.load_scene("s", error)) << error;
+    EXPECT_TRUE(engine.mount_deferred(error)) << error;  // the first idle builds it before the first take
+    panel = engine.scene().find("Language");
   }
 };
 
-TEST(FaceWarmup, TheFirstScreenFirstThenEachPanelAsItIsShown) {
+TEST(FaceWarmup, TheFirstScreenWholeThenEachLatePanelAsItIsShown) {
   Screen s;
   FaceWarmup warmup(s.engine);
   using Texts = std::map<std::string, std::string>;
-  EXPECT_EQ(warmup.take(), (Texts{{"", "最高分"}})) << "the hidden panel waits";
+  EXPECT_EQ(warmup.take(), (Texts{{"", "最高分"}, {"ja", "称号:"}}))
+      << "the first screen's hidden results count; the late language panel waits";
   EXPECT_EQ(warmup.take(), Texts{}) << "nothing shown since";
   s.engine.show(s.panel, true);
   s.engine.show(s.panel, true);  // no change: not shown twice
