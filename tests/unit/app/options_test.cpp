@@ -1,11 +1,12 @@
-// The kit's two fixtures are the headless runner's, and a windowed bench's so it can measure the
-// kit's dialogs; a plain window refuses them by name.
+// Command-line options that pick a back end or a fixture: --cloud picks the cloud store over the
+// settings file's choice; the kit's two fixtures are the headless runner's, and a windowed bench's so it
+// can measure the kit's dialogs; a plain window refuses them by name. Any bad value is an error naming it.
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/options.h"
 
 namespace zentrip::app {
 namespace {
@@ -15,6 +16,16 @@ std::optional<Options> parse(std::vector<std::string> args, std::string& error) 
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   return parse_options(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(CloudOption, NamesTheBackEndOrIsAnError) {
+  std::string error;
+  EXPECT_EQ(parse({}, error)->cloud, std::nullopt);
+  EXPECT_EQ(parse({"--cloud", "parse"}, error)->cloud, CloudBackend::Parse);
+  EXPECT_EQ(parse({"--cloud", "embedded"}, error)->cloud, CloudBackend::Embedded);
+  EXPECT_FALSE(parse({"--cloud", "sqlite"}, error));
+  EXPECT_NE(error.find("--cloud"), std::string::npos);
+  EXPECT_FALSE(parse({"--cloud"}, error));
 }
 
 TEST(KitFixtureOptions, TakenHeadlessOrInABenchRefusedInAPlainWindow) {
