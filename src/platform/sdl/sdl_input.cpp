@@ -295,6 +295,31 @@ void SdlInput::close_controller(SDL_JoystickID id, InputSnapshot& input) {
   log_.info("input: controller disconnected");
 }
 
+bool SdlInput::folds(const SDL_Event& event, const InputSnapshot& input) const {
+  if (event.type == SDL_TEXTINPUT) return input.went_down(Key::Backspace);
+  if (event.type != SDL_KEYDOWN) return false;
+  if (event.key.keysym.sym == SDLK_BACKSPACE) return input.went_down(Key::Backspace) || input.went_up(Key::Backspace);
+  if (event.key.repeat != 0) return false;
+  const auto key = key_for(event.key.keysym.sym);
+  return key && (input.went_down(*key) || input.went_up(*key));
+}
+
+void SdlInput::poll(const std::function<bool(SDL_Event&)>& next, InputSnapshot& input, const PointerSpace& space) {
+  while (!waiting_.empty()) {
+    if (folds(waiting_.front(), input)) return;
+    handle(waiting_.front(), input, space);
+    waiting_.pop_front();
+  }
+  SDL_Event event;
+  while (next(event)) {
+    if (folds(event, input)) {
+      waiting_.push_back(event);
+      return;
+    }
+    handle(event, input, space);
+  }
+}
+
 void SdlInput::handle(const SDL_Event& event, InputSnapshot& input, const PointerSpace& space) {
   switch (event.type) {
     case SDL_KEYDOWN:

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -36,10 +38,16 @@ class SdlInput {
   SdlInput& operator=(const SdlInput&) = delete;
 
   void handle(const SDL_Event& event, InputSnapshot& input, const PointerSpace& space);
+  // The frame's events, from `next` (SDL's queue), in order. A snapshot keeps one press per key a
+  // frame and types before it erases: a second press of a key the frame has seen (two BackSpaces
+  // inside one frame), or text typed after an erase, would be folded away, so it waits for the next
+  // frame, and what follows it stays queued behind it.
+  void poll(const std::function<bool(SDL_Event&)>& next, InputSnapshot& input, const PointerSpace& space);
   // Rumbles every open controller for `ms`; false when none could (no controller, or none rumbles).
   bool rumble(int ms);
 
  private:
+  bool folds(const SDL_Event& event, const InputSnapshot& input) const;
   void press(Key key, uint64_t holder, InputSnapshot& input);
   void release(Key key, uint64_t holder, InputSnapshot& input);
   void release_controller_holds(SDL_JoystickID id, InputSnapshot& input);
@@ -54,6 +62,7 @@ class SdlInput {
   void close_controller(SDL_JoystickID id, InputSnapshot& input);
 
   const Log& log_;
+  std::deque<SDL_Event> waiting_;  // taken from SDL's queue, due next frame
   // What holds each key down: a keyboard key, a controller button or a stick axis of one controller.
   std::array<std::vector<uint64_t>, kKeyCount> holders_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;

@@ -87,8 +87,7 @@ PointerSpace SdlVideo::pointer_space() const {
 void SdlVideo::poll(InputSnapshot& input) {
   if (!input_) return;
   const PointerSpace space = pointer_space();
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) input_->handle(event, input, space);
+  input_->poll([](SDL_Event& event) { return SDL_PollEvent(&event) != 0; }, input, space);
 }
 
 SizeI SdlVideo::output_size() const {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,6 +329,62 @@ TEST_F(InputTest, TextInputIsTyped) {
   SDL_strlcpy(e.text.text, "语", sizeof e.text.text);
   feed(e);
   EXPECT_EQ(input_.text_typed(), "Tö语");
+}
+
+// Fast typing delivers several edits in one frame's events: none is folded away, and their order holds
+// (each frame the snapshot types, then erases).
+TEST_F(InputTest, EditsInsideOneFrameWaitForTheNextInOrder) {
+  const auto text = [](const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, t, sizeof e.text.text);
+    return e;
+  };
+  const SDL_Event bs_down = key_event(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  const SDL_Event bs_up = key_event(SDL_KEYUP, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  const SDL_Event space_down = key_event(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE);
+  const SDL_Event space_up = key_event(SDL_KEYUP, SDLK_SPACE, SDL_SCANCODE_SPACE);
+  struct Frame {
+    std::string typed;
+    bool erased, space;
+  };
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;  // all queued before the first frame
+    std::vector<Frame> frames;
+  };
+  const Case cases[] = {
+      {"three erases",
+       {bs_down, bs_up, bs_down, bs_up, bs_down, bs_up},
+       {{"", true, false}, {"", true, false}, {"", true, false}, {"", false, false}}},
+      {"type, erase, type",
+       {text("a"), bs_down, bs_up, text("b")},
+       {{"a", true, false}, {"b", false, false}, {"", false, false}}},
+      {"two taps of a game key",
+       {space_down, space_up, space_down, space_up},
+       {{"", false, true}, {"", false, true}, {"", false, false}}},
+      {"different keys share a frame",
+       {space_down, text("x"), bs_down, space_up, bs_up},
+       {{"x", true, true}, {"", false, false}}},
+  };
+  for (const Case& c : cases) {
+    std::deque<SDL_Event> queue(c.events.begin(), c.events.end());
+    const auto next = [&queue](SDL_Event& e) {
+      if (queue.empty()) return false;
+      e = queue.front();
+      queue.pop_front();
+      return true;
+    };
+    for (std::size_t f = 0; f < c.frames.size(); ++f) {
+      next_frame();
+      mapper_.poll(next, input_, space_);
+      EXPECT_EQ(input_.text_typed(), c.frames[f].typed) << c.name << ", frame " << f;
+      EXPECT_EQ(input_.went_down(Key::Backspace), c.frames[f].erased) << c.name << ", frame " << f;
+      EXPECT_EQ(input_.went_down(Key::Space), c.frames[f].space) << c.name << ", frame " << f;
+    }
+    EXPECT_FALSE(input_.held(Key::Backspace)) << c.name;
+    EXPECT_FALSE(input_.held(Key::Space)) << c.name;
+  }
 }
 
 }  // namespace
