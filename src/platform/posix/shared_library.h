@@ -20,4 +20,20 @@ bool bind_symbol(void* handle, Fn*& fn, const char* name, std::string& error) {
   return fn != nullptr;
 }
 
+// Opens `soname` and fills a table of its calls with `bind(handle, table, error)`. On a miss the
+// library is closed again (nothing of it was called yet), `error` names it, and `table` is untouched.
+template <class Table, class Bind>
+bool open_call_table(const char* soname, Table& table, std::string& error, Bind bind) {
+  void* handle = open_shared_library(soname, error);
+  if (handle == nullptr) return false;
+  Table calls;
+  if (!bind(handle, calls, error)) {
+    error = std::string(soname) + ": " + error;
+    close_shared_library(handle);
+    return false;
+  }
+  table = calls;
+  return true;
+}
+
 }  // namespace zentrip
