@@ -13,6 +13,9 @@ FaceWarmup::~FaceWarmup() { engine_.on_shown(nullptr); }
 
 std::map<std::string, std::string> FaceWarmup::take() {
   std::map<std::string, std::string> text;
+  const auto add = [&text](const SceneObject& o) {
+    if (o.label) text[o.label->font_lang] += o.label->text;
+  };
   const SceneGraph& scene = engine_.scene();
   if (first_) {
     // The screens built with the first frame are read whole, hidden panels included: a round's
@@ -25,7 +28,7 @@ std::map<std::string, std::string> FaceWarmup::take() {
         shown_.push_back(h);
         return false;
       }
-      if (o.label) text[o.label->font_lang] += o.label->text;
+      add(o);
       return true;
     });
     first_ = false;
@@ -34,7 +37,7 @@ std::map<std::string, std::string> FaceWarmup::take() {
     if (!scene.active_in_hierarchy(from)) continue;  // hidden again, or gone
     scene.walk(from, [&](Handle, const SceneObject& o) {
       if (!o.active) return false;
-      if (o.label) text[o.label->font_lang] += o.label->text;
+      add(o);
       return true;
     });
   }

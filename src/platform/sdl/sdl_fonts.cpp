@@ -284,22 +284,25 @@ void SdlFonts::open_faces_for(std::string_view utf8, std::string_view lang) {
   constexpr std::size_t kSampleCodePoints = 64;
   std::vector<bool> was_open(faces_.size());
   for (std::size_t i = 0; i < faces_.size(); ++i) was_open[i] = faces_[i].font != nullptr;
-  std::unordered_map<int, std::string> sample;  // what each face will draw, up to kSampleCodePoints
-  std::unordered_map<int, std::size_t> sampled;
+  struct Sample {
+    std::string text;  // what the face will draw, up to kSampleCodePoints
+    std::size_t code_points = 0;
+  };
+  std::unordered_map<int, Sample> sample;
   for (const char32_t cp : decode_utf8(utf8)) {
     int face = first_face_providing(cp, kSizePx);
     if (const int own = face_for_lang(face, lang); own != face && provides(own, cp, kSizePx)) face = own;
-    if (face < 0 || sampled[face] >= kSampleCodePoints) continue;
-    append_utf8(sample[face], cp);
-    ++sampled[face];
+    if (face < 0 || was_open[static_cast<std::size_t>(face)]) continue;  // drawn before: nothing to read
+    Sample& s = sample[face];
+    if (s.code_points == kSampleCodePoints) continue;
+    append_utf8(s.text, cp);
+    ++s.code_points;
   }
   // A face reads its shaping tables from the file at its first drawing (a few hundred KB for a CJK
   // face): one drawing now, while the game idles, keeps that out of the frame that first shows it.
-  for (const auto& [face, text] : sample) {
-    const auto i = static_cast<std::size_t>(face);
-    if (i >= was_open.size() || was_open[i]) continue;
+  for (const auto& [face, s] : sample) {
     if (TTF_Font* f = font(face, kSizePx))
-      SurfacePtr drawn(TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255}));
+      SurfacePtr drawn(TTF_RenderUTF8_Blended(f, s.text.c_str(), SDL_Color{255, 255, 255, 255}));
   }
 }
 
