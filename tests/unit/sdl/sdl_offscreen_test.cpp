@@ -27,6 +27,18 @@ class OffscreenTest : public ::testing::Test {
     list.clear = kClear;
     return list;
   }
+  // The dimmer tests' frame: a patterned window, then `dimmer` cut by a clip at (300, 150).
+  DrawList dimmed_pattern(const DrawCommand& dimmer) const {
+    DrawList list = frame();
+    DrawSprite pattern;
+    pattern.texture = "Art/quarter";
+    pattern.dst = {0, 0, 320, 200};
+    list.commands.push_back(pattern);
+    list.commands.push_back(DrawClip{{0, 0, 300, 150}});
+    list.commands.push_back(dimmer);
+    list.commands.push_back(DrawClip{});
+    return list;
+  }
 
   sdl_test::MapResources resources_;
   sdl_test::LogLines log_;
@@ -193,15 +205,7 @@ TEST_F(OffscreenTest, ADimmerShowsWhatTheBlendedFillShows) {
     RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
     SdlFonts fonts(log_.log);
     SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
-    DrawList list = frame();
-    DrawSprite pattern;
-    pattern.texture = "Art/quarter";
-    pattern.dst = {0, 0, 320, 200};
-    list.commands.push_back(pattern);
-    list.commands.push_back(DrawClip{{0, 0, 300, 150}});
-    list.commands.push_back(dimmer);
-    list.commands.push_back(DrawClip{});
-    painter.draw(list);
+    painter.draw(dimmed_pattern(dimmer));
     SDL_RenderPresent(renderer.get());
     return surface;
   };
@@ -243,23 +247,12 @@ TEST_F(OffscreenTest, ADimmerInAWindowShowsWhatTheBlendedFillShows) {
     {
       SdlFonts fonts(log_.log);
       SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
-      DrawList list = frame();
-      DrawSprite pattern;
-      pattern.texture = "Art/quarter";
-      pattern.dst = {0, 0, 320, 200};
-      list.commands.push_back(pattern);
-      list.commands.push_back(DrawClip{{0, 0, 300, 150}});
-      if (as_fill) {
-        list.commands.push_back(DrawFill{area, {0, 0, 0, 160}});
-      } else {
-        DrawSprite dimmer;
-        dimmer.texture = "Art/quarter";
-        dimmer.src = {5, 5, 1, 1};  // one red texel, tinted black
-        dimmer.dst = area;
-        dimmer.tint = {0, 0, 0, 160};
-        list.commands.push_back(dimmer);
-      }
-      list.commands.push_back(DrawClip{});
+      DrawSprite dimmer;
+      dimmer.texture = "Art/quarter";
+      dimmer.src = {5, 5, 1, 1};  // one red texel, tinted black
+      dimmer.dst = area;
+      dimmer.tint = {0, 0, 0, 160};
+      DrawList list = as_fill ? dimmed_pattern(DrawFill{area, {0, 0, 0, 160}}) : dimmed_pattern(dimmer);
       list.commands.push_back(DrawFill{{290, 140, 20, 20}, {0, 255, 0, 255}});  // after the dimmer: over it
       painter.draw(list);
       SDL_RenderFlush(renderer.get());
