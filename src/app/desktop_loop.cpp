@@ -76,6 +76,8 @@ int run_desktop(Session& session) {
   Autoplay bot;
   DrawList frame_list;
   FrameCosts costs;
+  uint64_t frames_checked = 0;
+  uint64_t frames_unlike = 0;
   constexpr double kMemoryReportSeconds = 10.0;
   constexpr uint64_t kTrimEveryFrames = 120;  // 2 s at 60 Hz; 34 us each (median)
   double next_memory_report = kMemoryReportSeconds;
@@ -122,6 +124,16 @@ int run_desktop(Session& session) {
     // What the back end logs while drawing is not game state: it stays out of the trace.
     engine.trace().set_muted(true);
     video.present(frame_list);
+    if (o.check_paint) {
+      const int64_t unlike = video.pixels_unlike_window(frame_list);
+      if (unlike != 0) {
+        ++frames_unlike;
+        if (frames_unlike <= 5)
+          std::printf("check-paint: frame %llu: %lld pixels unlike the whole frame\n",
+                      static_cast<unsigned long long>(f), static_cast<long long>(unlike));
+      }
+      ++frames_checked;
+    }
     if (DesktopShare* share = app.share())
       share->after_render([&](const std::string& path) { return video.save_png(frame_list, path); });
     for (const Screenshot& s : o.screenshots) {
@@ -193,8 +205,14 @@ int run_desktop(Session& session) {
   app.route_haptics(nullptr);
   app.quit();
   session.write_end();
+  if (o.check_paint) {
+    std::printf("check-paint: %llu frames, %llu unlike\n", static_cast<unsigned long long>(frames_checked),
+                static_cast<unsigned long long>(frames_unlike));
+    if (frames_unlike > 0) return 1;
+  }
   if (o.bench) {
     costs.print("window_frame");
+    std::printf("window_upload_share=%.3f\n", video.upload_share());
     std::printf("peak_rss_kb=%ld\n", peak_rss_kb());
     std::printf("resident at the end: %s\n", video.resident_report().c_str());
     if (SdlAudio* mixer = app.mixer(); mixer != nullptr && mixer->active()) {

@@ -35,7 +35,9 @@ std::string usage() {
          std::to_string(KillAtWriteStore::kExitStatus) +
          ") just before the N-th write\n"
          "               of KEY (default the first) made after the start-up entries would reach the store\n"
-         "               [--test-overlay RESOURCE=FILE]... reads RESOURCE from FILE (RESOURCE= : absent)\n";
+         "               [--test-overlay RESOURCE=FILE]... reads RESOURCE from FILE (RESOURCE= : absent);\n"
+         "               [--check-paint] (windowed) compares every frame the window shows with the same\n"
+         "               frame painted whole off-screen, and ends with status 1 if one differs\n";
 }
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -63,6 +65,10 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     }
     if (a == "--bench") {
       o.bench = true;
+      continue;
+    }
+    if (a == "--check-paint") {
+      o.check_paint = true;
       continue;
     }
     if (a == "--trace-tweens") {

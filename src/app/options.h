@@ -51,6 +51,9 @@ struct Options {
   std::string record;
   std::string replay;
   bool bench = false;
+  // Every window frame is also painted whole off-screen and compared with what the window holds; the
+  // run ends with status 1 if any frame differed (a test of the window's partial repaint).
+  bool check_paint = false;
   double bench_from = 0.0;  // frame costs count from this many seconds of play (a screen opened by a script)
   std::string renderer = "auto";
   bool fullscreen = false;

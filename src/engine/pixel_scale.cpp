@@ -46,14 +46,17 @@ void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale) 
 
 void stretch_nearest(ConstPixelView src, PixelView dst, bool flip_x) {
   if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
-  // Integer steps: the centre of destination pixel d lies over source pixel (2d + 1) * s / 2D.
+  // The steps of SDL's own nearest stretch: 16.16 fixed point from half a step in. A copy made here
+  // then shows the pixels the renderer drew before the copy existed, so nothing shifts when it appears
+  // (and a window repainted in parts holds the same pixels as one painted whole).
   auto under = [](int d, int from, int to) {
-    return static_cast<int>((2 * static_cast<int64_t>(d) + 1) * from / (2 * static_cast<int64_t>(to)));
+    const int64_t step = (static_cast<int64_t>(from) << 16) / to;
+    return std::min(static_cast<int>((step / 2 + d * step) >> 16), from - 1);
   };
   std::vector<int> columns(static_cast<std::size_t>(dst.w));
   for (int x = 0; x < dst.w; ++x) {
-    const int sx = under(x, src.w, dst.w);
-    columns[static_cast<std::size_t>(x)] = flip_x ? src.w - 1 - sx : sx;
+    // Mirrored after the stretch, as the renderer flips its stretched copy.
+    columns[static_cast<std::size_t>(x)] = under(flip_x ? dst.w - 1 - x : x, src.w, dst.w);
   }
   copy_rows(src, dst, columns, [&](int y) { return under(y, src.h, dst.h); });
 }

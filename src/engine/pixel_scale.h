@@ -28,8 +28,8 @@ struct ConstPixelView {
 void scale_nearest(ConstPixelView src, PixelView dst, Vec2 origin, float scale);
 
 // Fills all of `dst` with all of `src` stretched to it on each axis on its own (a sprite pre-scaled to
-// the size it is drawn at): destination pixel (x, y) takes the source pixel under its centre, mirrored
-// left to right when `flip_x`.
+// the size it is drawn at): destination pixel (x, y) takes the source pixel under its centre, stepped as
+// SDL's nearest stretch steps (16.16 fixed point), and mirrored left to right when `flip_x`.
 void stretch_nearest(ConstPixelView src, PixelView dst, bool flip_x);
 
 }  // namespace zentrip

@@ -33,6 +33,7 @@ bool SdlOffscreen::prepare(SizeI size) {
     return false;
   }
   painter_ = std::make_unique<SdlPainter>(renderer_.get(), resources_, fonts_, log_);
+  painter_->set_target_surface(surface_.get());
   return true;
 }
 

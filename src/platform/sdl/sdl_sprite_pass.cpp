@@ -160,12 +160,12 @@ const std::optional<Color>& SdlSpritePass::plain_colour(const Art& a, const SDL_
 
 bool SdlSpritePass::blend_direct(const SDL_Rect& dst, Color c) {
   SDL_Window* window = SDL_RenderGetWindow(renderer_);
-  if (window == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+  if (SDL_GetRenderTarget(renderer_) != nullptr || SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+  SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : target_surface_;
   float sx = 0.0f, sy = 0.0f;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   SDL_Rect view{};
   SDL_RenderGetViewport(renderer_, &view);
-  SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr || SDL_MUSTLOCK(target) || sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
   const SDL_PixelFormat& f = *target->format;
   if (f.BytesPerPixel != 4 || f.Rloss || f.Gloss || f.Bloss || f.Rshift % 8 || f.Gshift % 8 || f.Bshift % 8) {
@@ -256,15 +256,7 @@ SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bo
   // Looked up for every sprite every frame: a key of plain numbers, no text built.
   const ScaledKey key{&a, src.x, src.y, src.w, src.h, w, h, flip, tint};
   if (TexturePtr* hit = scaled_.find(key)) return hit->get();
-  Sighting* seen = sightings_.find(key);
-  if (seen == nullptr) seen = &sightings_.insert(key, {frame_, 0});
-  if (seen->frame != frame_) {
-    seen->run = seen->frame + 1 == frame_ ? seen->run + 1 : 1;
-    seen->frame = frame_;
-  } else if (seen->run == 0) {
-    seen->run = 1;
-  }
-  if (seen->run < kSteadyFrames) return nullptr;
+  if (!steady(key)) return nullptr;
   SDL_Surface* from = a.pixels.get();
   const auto* origin =
       static_cast<const uint32_t*>(from->pixels) + static_cast<std::ptrdiff_t>(src.y) * (from->pitch / 4) + src.x;
@@ -293,6 +285,54 @@ SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bo
   return scaled_.insert(key, std::move(tex), bytes).get();
 }
 
+SdlSpritePass::Placement SdlSpritePass::placement(const DrawSprite& s, const SDL_Surface& pixels) {
+  // Whole-pixel edges from the rounded float edges: pieces that meet in floats meet on screen.
+  const int x0 = px(s.dst.x);
+  const int y0 = px(s.dst.y);
+  const SDL_Rect dst{x0, y0, px(s.dst.x + s.dst.w) - x0, px(s.dst.y + s.dst.h) - y0};
+  const SDL_Rect whole = s.src.w > 0 && s.src.h > 0 ? SDL_Rect{px(s.src.x), px(s.src.y), px(s.src.w), px(s.src.h)}
+                                                    : SDL_Rect{0, 0, pixels.w, pixels.h};
+  const bool inside = whole.x >= 0 && whole.y >= 0 && whole.w > 0 && whole.h > 0 && whole.x + whole.w <= pixels.w &&
+                      whole.y + whole.h <= pixels.h;
+  return {whole, dst, inside};
+}
+
+uint32_t SdlSpritePass::baked_tint(const DrawSprite& s) {
+  // An opaque tint of a blended or plain sprite goes into the copy; a fading one stays a modulation.
+  const bool bake = s.tint.a == 255 && s.blend != Blend::Additive && (s.tint.r & s.tint.g & s.tint.b) != 255;
+  return bake ? (uint32_t{s.tint.r} << 16) | (uint32_t{s.tint.g} << 8) | s.tint.b : 0xffffffu;
+}
+
+SdlSpritePass::SpriteDraw SdlSpritePass::how_drawn(const DrawSprite& s) {
+  if (s.angle_deg != 0.0f) return SpriteDraw::Stretched;
+  Art* a = art(s.texture);
+  if (a == nullptr) return SpriteDraw::Unstretched;  // nothing
+  if (!a->pixels) return SpriteDraw::Stretched;
+  const auto [whole, dst, inside] = placement(s, *a->pixels);
+  if (dst.w <= 0 || dst.h <= 0) return SpriteDraw::Unstretched;
+  if (!inside) return SpriteDraw::Stretched;
+  if (plain_colour(*a, whole) && s.blend != Blend::Additive) return SpriteDraw::Unstretched;  // a fill
+  const uint32_t tint = baked_tint(s);
+  if (dst.w == whole.w && dst.h == whole.h && !s.flip_x && tint == 0xffffffu) return SpriteDraw::Unstretched;
+  const auto bytes = static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h) * 4;
+  if (bytes > scaled_budget_ / 2) return SpriteDraw::Stretched;
+  const ScaledKey key{a, whole.x, whole.y, whole.w, whole.h, dst.w, dst.h, s.flip_x, tint};
+  if (scaled_.find(key) != nullptr) return SpriteDraw::Unstretched;
+  return steady(key) ? SpriteDraw::NewCopy : SpriteDraw::Stretched;
+}
+
+bool SdlSpritePass::steady(const ScaledKey& key) {
+  Sighting* seen = sightings_.find(key);
+  if (seen == nullptr) seen = &sightings_.insert(key, {frame_, 0});
+  if (seen->frame != frame_) {
+    seen->run = seen->frame + 1 == frame_ ? seen->run + 1 : 1;
+    seen->frame = frame_;
+  } else if (seen->run == 0) {
+    seen->run = 1;
+  }
+  return seen->run >= kSteadyFrames;
+}
+
 void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
   Art* a = art(s.texture);
   if (a == nullptr) return;
@@ -300,14 +340,7 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
   const SDL_Rect src{px(s.src.x), px(s.src.y), px(s.src.w), px(s.src.h)};
   const SDL_Rect* src_ptr = s.src.w > 0 && s.src.h > 0 ? &src : nullptr;
   if (s.angle_deg == 0.0f && a->pixels) {
-    // Whole-pixel edges from the rounded float edges: pieces that meet in floats meet on screen.
-    const int x0 = px(s.dst.x);
-    const int y0 = px(s.dst.y);
-    const SDL_Rect dst{x0, y0, px(s.dst.x + s.dst.w) - x0, px(s.dst.y + s.dst.h) - y0};
-    const SDL_Surface* p = a->pixels.get();
-    const SDL_Rect whole = src_ptr != nullptr ? src : SDL_Rect{0, 0, p->w, p->h};
-    const bool inside = whole.x >= 0 && whole.y >= 0 && whole.w > 0 && whole.h > 0 && whole.x + whole.w <= p->w &&
-                        whole.y + whole.h <= p->h;
+    const auto [whole, dst, inside] = placement(s, *a->pixels);
     if (dst.w <= 0 || dst.h <= 0) return;
     if (const std::optional<Color>& plain = inside ? plain_colour(*a, whole) : std::nullopt;
         plain && s.blend != Blend::Additive) {
@@ -321,9 +354,8 @@ void SdlSpritePass::sprite(const DrawSprite& s, bool snap) {
       SDL_RenderFillRect(renderer_, &dst);
       return;
     }
-    // An opaque tint of a blended or plain sprite goes into the copy; a fading one stays a modulation.
-    const bool bake = s.tint.a == 255 && s.blend != Blend::Additive && (s.tint.r & s.tint.g & s.tint.b) != 255;
-    const uint32_t tint = bake ? (uint32_t{s.tint.r} << 16) | (uint32_t{s.tint.g} << 8) | s.tint.b : 0xffffffu;
+    const uint32_t tint = baked_tint(s);
+    const bool bake = tint != 0xffffffu;
     SDL_Texture* use = nullptr;
     if (inside && dst.w == whole.w && dst.h == whole.h && !s.flip_x && !bake) {
       use = tex;
@@ -371,12 +403,22 @@ void SdlSpritePass::fill(const DrawFill& f) {
 }
 
 void SdlSpritePass::clip(const DrawClip& c) {
-  if (c.rect.w <= 0.0f || c.rect.h <= 0.0f) {
+  const bool none = c.rect.w <= 0.0f || c.rect.h <= 0.0f;
+  if (none && !area_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const SDL_Rect r{px(c.rect.x), px(c.rect.y), px(c.rect.w), px(c.rect.h)};
-  SDL_RenderSetClipRect(renderer_, &r);
+  PixelRect r = none ? *area_ : PixelRect{px(c.rect.x), px(c.rect.y), px(c.rect.w), px(c.rect.h)};
+  if (area_) r = intersect(r, *area_);
+  // An empty rectangle still clips: to nothing.
+  const SDL_Rect cut{r.x, r.y, std::max(r.w, 0), std::max(r.h, 0)};
+  SDL_RenderSetClipRect(renderer_, &cut);
+}
+
+void SdlSpritePass::set_area(const PixelRect* area) {
+  area_.reset();
+  if (area != nullptr) area_ = *area;
+  clip(DrawClip{});
 }
 
 void SdlSpritePass::draw(std::span<const DrawCommand> commands, bool snap) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/draw_damage.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/log.h"
@@ -35,6 +36,18 @@ class SdlSpritePass {
   void sprite(const DrawSprite& s, bool snap = false);
   void fill(const DrawFill& f);
   void clip(const DrawClip& c);
+  // How `s` is drawn this frame, counted as seen this frame (as drawing it counts it):
+  enum class SpriteDraw {
+    Unstretched,  // filled, copied as it is, or from the copy kept of its size
+    NewCopy,      // its size has now held long enough: the copy is made when it is next drawn
+    Stretched,    // by the renderer's own stretch or turn, which maps pixels from the clipped edges
+  };
+  SpriteDraw how_drawn(const DrawSprite& s);
+  // The surface this software renderer draws into when it is not a window's (an off-screen frame):
+  // translucent plain colours blend straight into it, as they do into a window's pixels.
+  void set_target_surface(SDL_Surface* surface) { target_surface_ = surface; }
+  // Confines what follows, clips included, to `area` (output pixels); null lifts it.
+  void set_area(const PixelRect* area);
   // Sprites, fills and clips of `commands`; text is not this pass's business.
   void draw(std::span<const DrawCommand> commands, bool snap);
   SDL_Renderer* renderer() const { return renderer_; }
@@ -64,6 +77,15 @@ class SdlSpritePass {
     std::size_t operator()(const PieceKey& k) const;
   };
   const std::optional<Color>& plain_colour(const Art& art, const SDL_Rect& piece);
+  // Where an unturned sprite lands: its source piece (`inside` the art or not) and whole-pixel output.
+  struct Placement {
+    SDL_Rect whole;
+    SDL_Rect dst;
+    bool inside;
+  };
+  static Placement placement(const DrawSprite& s, const SDL_Surface& pixels);
+  // The tint a copy bakes in (0xRRGGBB), 0xffffff for none.
+  static uint32_t baked_tint(const DrawSprite& s);
   // A stretched copy: which art (its entry never moves: art is never unloaded), which piece, what size.
   struct ScaledKey {
     const Art* art;
@@ -75,6 +97,8 @@ class SdlSpritePass {
   struct ScaledKeyHash {
     std::size_t operator()(const ScaledKey& k) const;
   };
+  // Counts `key` as seen this frame; true once its size has held for kSteadyFrames frames in a row.
+  bool steady(const ScaledKey& key);
   // A translucent plain colour over `dst` when the software renderer draws into its window: blended
   // straight into the window's pixels once the queue has run (as the world layer is written there).
   // False when the target is not one it can write (the caller tries the tiles).
@@ -109,6 +133,8 @@ class SdlSpritePass {
   static constexpr int kSteadyFrames = 3;
   LruCache<ScaledKey, Sighting, ScaledKeyHash> sightings_{512};
   uint64_t frame_ = 0;
+  std::optional<PixelRect> area_;
+  SDL_Surface* target_surface_ = nullptr;
   std::size_t scaled_budget_;
   std::size_t scaled_built_ = 0;
   std::size_t direct_blends_ = 0;

@@ -153,7 +153,8 @@ DigitStrip* SdlText::strip(int size_px, bool outlined) {
   return kept.usable() ? &kept : nullptr;
 }
 
-bool SdlText::draw_numeric(const DrawText& text) {
+template <class Put>
+bool SdlText::place_numeric(const DrawText& text, Put&& put) {
   struct Glyph {
     DigitStrip* strip;
     int index;
@@ -210,19 +211,12 @@ bool SdlText::draw_numeric(const DrawText& text) {
         const SDL_Rect& src = outline_pass ? m.outline_rect : m.fill_rect;
         if (tex == nullptr || src.w == 0) continue;
         const Color c = outline_pass ? text.outline : text.runs[g.run].color;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
         const int gx = g.x + (outline_pass ? m.outline_offset.x : 0);
         const int gy = line.baseline - g.strip->ascent() + (outline_pass ? m.outline_offset.y : 0);
-        if (k == 1.0f) {
-          const SDL_Rect dst{x + gx, y + gy, src.w, src.h};
-          SDL_RenderCopy(renderer_, tex, &src, &dst);
-        } else {
-          const SDL_FRect dst{static_cast<float>(x) + static_cast<float>(gx) * k,
-                              static_cast<float>(y) + static_cast<float>(gy) * k, static_cast<float>(src.w) * k,
-                              static_cast<float>(src.h) * k};
-          SDL_RenderCopyF(renderer_, tex, &src, &dst);
-        }
+        const SDL_FRect dst{static_cast<float>(x) + static_cast<float>(gx) * k,
+                            static_cast<float>(y) + static_cast<float>(gy) * k, static_cast<float>(src.w) * k,
+                            static_cast<float>(src.h) * k};
+        put(tex, &src, dst, c);
       }
       y += static_cast<int>(std::lround(static_cast<float>(line.height) * k));
     }
@@ -280,9 +274,10 @@ bool SdlText::may_show(const DrawText& text, SizeI output) {
   return left < static_cast<float>(output.w) && left + w > 0.0f && top < static_cast<float>(output.h) && top + h > 0.0f;
 }
 
-void SdlText::draw(const DrawText& text) {
+template <class Put>
+void SdlText::place(const DrawText& text, Put&& put) {
   if (text.runs.empty()) return;
-  if (draw_numeric(text)) return;
+  if (place_numeric(text, put)) return;
   const std::string key = cache_key(text);
   Block* block = blocks_.find(key);
   if (block == nullptr) {
@@ -308,17 +303,40 @@ void SdlText::draw(const DrawText& text) {
         SDL_Texture* tex = outline_pass ? p.outline.get() : p.fill.get();
         if (tex == nullptr) continue;
         const Color c = outline_pass ? text.outline : text.runs[p.run].color;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
         const SDL_Rect r = outline_pass ? p.outline_rect : p.fill_rect;
         const SDL_FRect dst{static_cast<float>(x) + static_cast<float>(r.x) * k,
                             static_cast<float>(y) + static_cast<float>(r.y) * k, static_cast<float>(r.w) * k,
                             static_cast<float>(r.h) * k};
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        put(tex, nullptr, dst, c);
       }
       y += static_cast<int>(std::lround(static_cast<float>(line.height) * k));
     }
   }
+}
+
+void SdlText::draw(const DrawText& text) {
+  place(text, [this](SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyF(renderer_, tex, src, &dst);
+  });
+}
+
+PixelRect SdlText::bounds(const DrawText& text) {
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  bool any = false;
+  place(text, [&](SDL_Texture*, const SDL_Rect*, const SDL_FRect& dst, Color) {
+    x0 = any ? std::min(x0, dst.x) : dst.x;
+    y0 = any ? std::min(y0, dst.y) : dst.y;
+    x1 = any ? std::max(x1, dst.x + dst.w) : dst.x + dst.w;
+    y1 = any ? std::max(y1, dst.y + dst.h) : dst.y + dst.h;
+    any = true;
+  });
+  if (!any) return {};
+  // A pixel more on every side: the renderer rounds float edges either way.
+  const auto left = static_cast<int>(std::floor(x0)) - 1;
+  const auto top = static_cast<int>(std::floor(y0)) - 1;
+  return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
 }
 
 }  // namespace zentrip

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_damage.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "platform/sdl/sdl_digit_strip.h"
@@ -29,6 +30,8 @@ class SdlText {
   SdlText(SDL_Renderer* renderer, SdlFonts& fonts, const Log& log, std::size_t budget_bytes = kDefaultBudgetBytes);
 
   void draw(const DrawText& text);
+  // The output pixels `draw` would touch (rasterising what it would draw, so the draw finds it made).
+  PixelRect bounds(const DrawText& text);
   // False when no glyph of the label can reach the `output` rectangle, by a bound on its laid-out size
   // taken before any layout: such a label is not rasterised at all (one placed off-screen to slide in).
   static bool may_show(const DrawText& text, SizeI output);
@@ -59,8 +62,13 @@ class SdlText {
     std::size_t bytes = 0;  // pixels of its textures, 4 bytes each
   };
 
-  // Draws a label made only of digits and counter signs from strips; false when it is not one.
-  bool draw_numeric(const DrawText& text);
+  // Hands every texture the label draws to `put(texture, source rect or null, output rect, colour)`,
+  // outlines first.
+  template <class Put>
+  void place(const DrawText& text, Put&& put);
+  // The same for a label made only of digits and counter signs, from strips; false when it is not one.
+  template <class Put>
+  bool place_numeric(const DrawText& text, Put&& put);
   DigitStrip* strip(int size_px, bool outlined);
   static int strip_key(int size_px, bool outlined);
   Block build(const DrawText& text);

@@ -1,8 +1,11 @@
 // The desktop window: opening SDL's video and controller subsystems, event polling through the input
-// mapping, presenting painted frames, fullscreen toggling and off-screen screenshots.
+// mapping, presenting painted frames (on the software renderer, only the parts that changed), fullscreen
+// toggling and off-screen screenshots.
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL2/SDL.h>
+
+#include <cstring>
 
 namespace zentrip {
 
@@ -53,6 +56,9 @@ bool SdlVideo::open(const VideoConfig& config, ResourceSource& resources) {
   painter_->set_start_marks(marks_);
   pacer_active_ = config.vsync && display_->name == "software";
   pacer_.set_refresh_hz(pacer_active_ ? refresh_hz() : 0);
+  partial_upload_ = display_->name == "software" && SDL_RenderGetWindow(display_->renderer.get()) != nullptr;
+  uploaded_pixels_ = 0;
+  presented_pixels_ = 0;
   const SizeI out = output_size();
   mark(marks_, "painter, fonts, input");
   log_.info("video: " + display_->name + " renderer, " + std::to_string(out.w) + "x" + std::to_string(out.h) +
@@ -87,7 +93,18 @@ PointerSpace SdlVideo::pointer_space() const {
 void SdlVideo::poll(InputSnapshot& input) {
   if (!input_) return;
   const PointerSpace space = pointer_space();
-  input_->poll([](SDL_Event& event) { return SDL_PollEvent(&event) != 0; }, input, space);
+  input_->poll(
+      [this](SDL_Event& event) {
+        if (SDL_PollEvent(&event) == 0) return false;
+        // What the display shows of the window after these is not what was sent: the next frame goes whole.
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+          if (painter_) painter_->forget();
+        }
+        return true;
+      },
+      input, space);
 }
 
 SizeI SdlVideo::output_size() const {
@@ -105,11 +122,33 @@ int SdlVideo::refresh_hz() const {
 
 void SdlVideo::present(const DrawList& frame) {
   if (!painter_) return;
-  painter_->draw(frame);
+  if (!partial_upload_) {
+    painter_->draw(frame);
+    mark(marks_, "paint");
+    pacer_.wait();
+    SDL_RenderPresent(display_->renderer.get());
+    mark(marks_, "present");
+    return;
+  }
+  upload_.clear();
+  for (const PixelRect& r : painter_->draw_changes(frame)) {
+    upload_.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    uploaded_pixels_ += static_cast<int64_t>(r.w) * r.h;
+  }
+  presented_pixels_ += static_cast<int64_t>(frame.output.w) * frame.output.h;
+  SDL_RenderFlush(display_->renderer.get());
   mark(marks_, "paint");
   pacer_.wait();
-  SDL_RenderPresent(display_->renderer.get());
+  // The software renderer's own present sends the whole window; this sends the parts repainted.
+  if (!upload_.empty() &&
+      SDL_UpdateWindowSurfaceRects(display_->window.get(), upload_.data(), static_cast<int>(upload_.size())) != 0) {
+    painter_->forget();
+  }
   mark(marks_, "present");
+}
+
+double SdlVideo::upload_share() const {
+  return presented_pixels_ > 0 ? static_cast<double>(uploaded_pixels_) / static_cast<double>(presented_pixels_) : 1.0;
 }
 
 void SdlVideo::toggle_fullscreen() {
@@ -131,6 +170,30 @@ bool SdlVideo::save_png(const DrawList& frame, const std::string& path) {
   // Rendered apart from the window, so a screenshot never disturbs what the player sees.
   if (!offscreen_) offscreen_ = std::make_unique<SdlOffscreen>(*resources_, *fonts_, log_);
   return offscreen_->save_png(frame, path);
+}
+
+int64_t SdlVideo::pixels_unlike_window(const DrawList& frame) {
+  if (!display_ || !fonts_ || resources_ == nullptr) return -1;
+  SDL_Surface* shown = SDL_GetWindowSurface(display_->window.get());
+  if (!offscreen_) offscreen_ = std::make_unique<SdlOffscreen>(*resources_, *fonts_, log_);
+  SDL_Surface* whole = offscreen_->render(frame);
+  if (shown == nullptr || whole == nullptr || shown->w != whole->w || shown->h != whole->h) return -1;
+  int64_t unlike = 0;
+  for (int y = 0; y < shown->h; ++y) {
+    const auto* a = static_cast<const uint8_t*>(shown->pixels) + static_cast<std::ptrdiff_t>(y) * shown->pitch;
+    const auto* b = static_cast<const uint8_t*>(whole->pixels) + static_cast<std::ptrdiff_t>(y) * whole->pitch;
+    for (int x = 0; x < shown->w; ++x) {
+      Uint32 va = 0;
+      Uint32 vb = 0;
+      std::memcpy(&va, a + x * shown->format->BytesPerPixel, shown->format->BytesPerPixel);
+      std::memcpy(&vb, b + x * whole->format->BytesPerPixel, whole->format->BytesPerPixel);
+      Uint8 ra = 0, ga = 0, ba = 0, rb = 0, gb = 0, bb = 0;
+      SDL_GetRGB(va, shown->format, &ra, &ga, &ba);
+      SDL_GetRGB(vb, whole->format, &rb, &gb, &bb);
+      unlike += ra != rb || ga != gb || ba != bb ? 1 : 0;
+    }
+  }
+  return unlike;
 }
 
 std::string SdlVideo::resident_report() const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/sdl/sdl_display.h"
@@ -42,6 +43,12 @@ class SdlVideo : public VideoInput {
   void start_controllers();
   // Opens the font faces `utf8` needs (see SdlFonts::open_faces_for); nothing before open().
   void open_faces_for(std::string_view utf8, std::string_view lang = {});
+  // Of the pixels presented since open, the share repainted and sent to the display (1 when every
+  // frame goes whole).
+  double upload_share() const;
+  // Paints `frame` whole off-screen and counts the pixels whose colour differs from what the window
+  // holds (the frame last presented); -1 when there is no window surface to read.
+  int64_t pixels_unlike_window(const DrawList& frame);
   // Font files opened so far.
   int fonts_opened() const;
   // The window's input devices (controllers rumble through them); null before open().
@@ -68,6 +75,12 @@ class SdlVideo : public VideoInput {
   ResourceSource* resources_ = nullptr;
   PresentPacer pacer_;  // the software renderer's stand-in for vsync
   bool pacer_active_ = false;
+  // The software renderer's window keeps its pixels between frames: only what changed is repainted and
+  // sent to the display.
+  bool partial_upload_ = false;
+  std::vector<SDL_Rect> upload_;
+  int64_t uploaded_pixels_ = 0;
+  int64_t presented_pixels_ = 0;
   StartMarks* marks_ = nullptr;
 };
 

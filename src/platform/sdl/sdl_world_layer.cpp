@@ -15,21 +15,6 @@ namespace {
 
 bool same_rect(const RectF& a, const RectF& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-bool same_command(const DrawCommand& a, const DrawCommand& b) {
-  if (a.index() != b.index()) return false;
-  if (const auto* s = std::get_if<DrawSprite>(&a)) {
-    const auto& t = std::get<DrawSprite>(b);
-    return s->texture == t.texture && same_rect(s->src, t.src) && same_rect(s->dst, t.dst) &&
-           s->angle_deg == t.angle_deg && s->flip_x == t.flip_x && s->tint == t.tint && s->blend == t.blend;
-  }
-  if (const auto* f = std::get_if<DrawFill>(&a)) {
-    const auto& g = std::get<DrawFill>(b);
-    return same_rect(f->dst, g.dst) && f->color == g.color;
-  }
-  if (const auto* c = std::get_if<DrawClip>(&a)) return same_rect(c->rect, std::get<DrawClip>(b).rect);
-  return false;  // text never reaches the world
-}
-
 std::size_t common_prefix(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
   const std::size_t n = std::min(a.size(), b.size());
   std::size_t i = 0;
@@ -86,6 +71,7 @@ bool SdlWorldLayer::prepare(SizeI size) {
   pass_.reset();
   renderer_.reset();
   base_.reset();
+  shown_.reset();
   surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, format_));
   if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
   if (!renderer_) {
@@ -126,8 +112,12 @@ void SdlWorldLayer::render_world(const std::vector<DrawCommand>& commands, Color
   last_ = commands;
 }
 
-void SdlWorldLayer::copy_out(const DrawList& frame) {
-  const SDL_Rect vis = visible_rect(frame);
+void SdlWorldLayer::copy_out(const DrawList& frame, const PixelRect* area) {
+  SDL_Rect vis = visible_rect(frame);
+  if (area != nullptr) {
+    const PixelRect cut = intersect({vis.x, vis.y, vis.w, vis.h}, *area);
+    vis = SDL_Rect{cut.x, cut.y, cut.w, cut.h};
+  }
   if (vis.w <= 0 || vis.h <= 0) return;
   if (!scale_ourselves_) {
     if (!out_ || out_size_.w != surface_->w || out_size_.h != surface_->h) {
@@ -175,11 +165,73 @@ void SdlWorldLayer::copy_out(const DrawList& frame) {
   SDL_RenderCopy(output_, out_.get(), nullptr, &vis);
 }
 
-void SdlWorldLayer::draw(const DrawList& frame) {
-  if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) return;
+bool SdlWorldLayer::render(const DrawList& frame, Damage* damage) {
+  if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) return false;
   pass_->begin_frame();
   render_world(frame.world, frame.world_clear);
-  copy_out(frame);
+  if (damage != nullptr) add_changes(frame, *damage);
+  return true;
+}
+
+void SdlWorldLayer::add_changes(const DrawList& frame, Damage& damage) {
+  const SDL_Rect vis = visible_rect(frame);
+  const PixelRect shown{vis.x, vis.y, vis.w, vis.h};
+  const auto row_bytes = static_cast<std::size_t>(surface_->w) * 4;
+  const bool moved = !same_rect(frame.world_dst, shown_dst_) || !same_rect(frame.world_clip, shown_clip_) ||
+                     frame.output.w != shown_output_.w || frame.output.h != shown_output_.h;
+  shown_dst_ = frame.world_dst;
+  shown_clip_ = frame.world_clip;
+  shown_output_ = frame.output;
+  const auto bytes = static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
+  if (moved || !shown_) {
+    damage.add(shown);
+    if (!shown_) shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, format_));
+    // Without a copy (no memory) every frame is damaged whole: shown_ stays null and this runs again.
+    if (shown_ && shown_->pitch == surface_->pitch)
+      std::memcpy(shown_->pixels, surface_->pixels, bytes);
+    else
+      shown_.reset();
+    return;
+  }
+  // Rows compared whole first; a changed band of rows adds the output rectangle over its changed columns.
+  constexpr int kBandRows = 4;
+  // The scale copy_out uses on both axes; the edge rows and columns stretch on to the visible edges (the
+  // copy clamps to them).
+  const float scale = frame.world_dst.h / static_cast<float>(frame.world_size.h);
+  for (int band = 0; band < surface_->h; band += kBandRows) {
+    int first = surface_->w;
+    int last = -1;
+    for (int y = band; y < std::min(band + kBandRows, surface_->h); ++y) {
+      const auto* now =
+          static_cast<const uint32_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * (surface_->pitch / 4);
+      const auto* was =
+          static_cast<const uint32_t*>(shown_->pixels) + static_cast<std::ptrdiff_t>(y) * (shown_->pitch / 4);
+      if (std::memcmp(now, was, row_bytes) == 0) continue;
+      int a = 0;
+      while (now[a] == was[a]) ++a;
+      int b = surface_->w - 1;
+      while (now[b] == was[b]) --b;
+      first = std::min(first, a);
+      last = std::max(last, b);
+    }
+    if (last < 0) continue;
+    const int band_end = std::min(band + kBandRows, surface_->h);
+    const auto edge = [](bool at_edge, float value, int visible) {
+      return at_edge ? static_cast<float>(visible) : value;
+    };
+    const float x0 = edge(first == 0, frame.world_dst.x + static_cast<float>(first) * scale, vis.x);
+    const float x1 =
+        edge(last == surface_->w - 1, frame.world_dst.x + static_cast<float>(last + 1) * scale, vis.x + vis.w);
+    const float y0 = edge(band == 0, frame.world_dst.y + static_cast<float>(band) * scale, vis.y);
+    const float y1 =
+        edge(band_end == surface_->h, frame.world_dst.y + static_cast<float>(band_end) * scale, vis.y + vis.h);
+    // A scaled pixel's edges round either way: one output pixel more on every side.
+    const PixelRect changed{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                            static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)) + 2,
+                            static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)) + 2};
+    damage.add(intersect(changed, shown));
+  }
+  std::memcpy(shown_->pixels, surface_->pixels, bytes);
 }
 
 }  // namespace zentrip

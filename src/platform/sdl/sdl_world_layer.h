@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/draw_damage.h"
 #include "engine/draw_list.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -24,16 +25,23 @@ class SdlWorldLayer {
   SdlWorldLayer& operator=(const SdlWorldLayer&) = delete;
 
   // Draws `frame.world` and copies it onto the output renderer; nothing when the list has no world.
-  void draw(const DrawList& frame);
+  void draw(const DrawList& frame) {
+    if (render(frame, nullptr)) copy_out(frame, nullptr);
+  }
+  // Draws `frame.world` at art resolution, and adds to `damage` (when given) the output pixels where it
+  // differs from the last frame's: all it shows when its size or place changed. False: no world.
+  bool render(const DrawList& frame, Damage* damage);
+  // Copies the rendered world onto the output, within `area` only when one is given.
+  void copy_out(const DrawList& frame, const PixelRect* area);
   // Whether the last draw covered the whole output, so the output needs no clear of its own.
   static bool covers_output(const DrawList& frame);
 
   // The art-resolution pass (its decoded art and stretched copies); null before the first world frame.
   const SdlSpritePass* pass() const { return pass_.get(); }
-  // Pixel bytes of the world target and its copy of the unchanged layers.
+  // Pixel bytes of the world target, its copy of the unchanged layers and of the last frame.
   std::size_t target_bytes() const {
     std::size_t bytes = 0;
-    for (const SDL_Surface* s : {surface_.get(), base_.get()}) {
+    for (const SDL_Surface* s : {surface_.get(), base_.get(), shown_.get()}) {
       if (s != nullptr) bytes += static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
     }
     return bytes;
@@ -42,7 +50,8 @@ class SdlWorldLayer {
  private:
   bool prepare(SizeI size);
   void render_world(const std::vector<DrawCommand>& commands, Color clear);
-  void copy_out(const DrawList& frame);
+  // The art pixels that differ from `shown_`, as output rectangles; `shown_` then holds this frame's.
+  void add_changes(const DrawList& frame, Damage& damage);
 
   SDL_Renderer* output_;
   ResourceSource& resources_;
@@ -52,13 +61,18 @@ class SdlWorldLayer {
   // Declared in destruction order: textures (in the pass) before their renderer, the renderer before
   // its surface.
   SurfacePtr surface_;
-  SurfacePtr base_;  // the surface after the commands that repeat frame after frame
+  SurfacePtr base_;   // the surface after the commands that repeat frame after frame
+  SurfacePtr shown_;  // the last frame's pixels, which the next is compared with
   RendererPtr renderer_;
   std::unique_ptr<SdlSpritePass> pass_;
   TexturePtr out_;
   SizeI out_size_;
   std::vector<DrawCommand> last_;
   std::size_t base_commands_ = 0;
+  // Where the world was shown last: the damage of a frame that moves it is all of it.
+  RectF shown_dst_;
+  RectF shown_clip_;
+  SizeI shown_output_;
 };
 
 }  // namespace zentrip

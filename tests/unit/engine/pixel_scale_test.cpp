@@ -55,6 +55,8 @@ TEST(PixelStretch, EachAxisTakesTheSourcePixelUnderTheCentre) {
       {"wide and short takes the row under the centre", 6, 1, false, {4, 4, 5, 5, 6, 6}},
       {"5/3 spreads the middle", 5, 2, false, {1, 1, 2, 3, 3, 4, 4, 5, 6, 6}},
       {"shrinking keeps the centre pixel", 1, 1, false, {5}},
+      // Row 1's centre lies exactly on the source's row edge; the renderer's truncated step stays above it.
+      {"2 rows to 3 step as the renderer does", 3, 3, false, {1, 2, 3, 1, 2, 3, 4, 5, 6}},
       {"mirrored", 3, 2, true, {3, 2, 1, 6, 5, 4}},
       {"mirrored and doubled", 6, 1, true, {6, 6, 5, 5, 4, 4}},
   };
