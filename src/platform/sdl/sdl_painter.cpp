@@ -87,9 +87,8 @@ const std::vector<PixelRect>& SdlPainter::draw_changes(const DrawList& frame) {
   const bool covered = SdlWorldLayer::covers_output(frame);
   const bool whole = !have_last_ || frame.output.w != last_output_.w || frame.output.h != last_output_.h ||
                      (!covered && !(frame.clear == last_clear_));
-  // The world compares every frame with the one before, a whole repaint too: what it keeps of the last
-  // frame must be the last frame's.
-  const bool has_world = world_.render(frame, &damage_);
+  // A whole repaint compares nothing: the world then compares the next frame with none either.
+  const bool has_world = world_.render(frame, whole ? nullptr : &damage_);
   raw_.resize(frame.commands.size());
   measure(frame.commands, frame.output, bounds_);
   if (whole) {

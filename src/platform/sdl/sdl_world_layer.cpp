@@ -169,7 +169,11 @@ bool SdlWorldLayer::render(const DrawList& frame, Damage* damage) {
   if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) return false;
   pass_->begin_frame();
   render_world(frame.world, frame.world_clear);
-  if (damage != nullptr) add_changes(frame, *damage);
+  if (damage != nullptr) {
+    add_changes(frame, *damage);
+  } else {
+    shown_valid_ = false;  // the next comparison would be with an older frame
+  }
   return true;
 }
 
@@ -183,14 +187,14 @@ void SdlWorldLayer::add_changes(const DrawList& frame, Damage& damage) {
   shown_clip_ = frame.world_clip;
   shown_output_ = frame.output;
   const auto bytes = static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
-  if (moved || !shown_) {
+  if (moved || !shown_ || !shown_valid_) {
     damage.add(shown);
+    shown_valid_ = true;
     if (!shown_) shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, format_));
-    // Without a copy (no memory) every frame is damaged whole: shown_ stays null and this runs again.
     if (shown_ && shown_->pitch == surface_->pitch)
       std::memcpy(shown_->pixels, surface_->pixels, bytes);
     else
-      shown_.reset();
+      shown_.reset();  // without a copy every frame is damaged whole: this branch runs again
     return;
   }
   // Rows compared whole first; a changed band of rows adds the output rectangle over its changed columns.

@@ -28,8 +28,9 @@ class SdlWorldLayer {
   void draw(const DrawList& frame) {
     if (render(frame, nullptr)) copy_out(frame, nullptr);
   }
-  // Draws `frame.world` at art resolution, and adds to `damage` (when given) the output pixels where it
-  // differs from the last frame's: all it shows when its size or place changed. False: no world.
+  // Draws `frame.world` at art resolution, and adds to `damage` the output pixels where it differs from
+  // the last frame's: all it shows when its size or place changed, or when the last frame was drawn
+  // without a comparison (null `damage`). False: no world.
   bool render(const DrawList& frame, Damage* damage);
   // Copies the rendered world onto the output, within `area` only when one is given.
   void copy_out(const DrawList& frame, const PixelRect* area);
@@ -61,8 +62,9 @@ class SdlWorldLayer {
   // Declared in destruction order: textures (in the pass) before their renderer, the renderer before
   // its surface.
   SurfacePtr surface_;
-  SurfacePtr base_;   // the surface after the commands that repeat frame after frame
-  SurfacePtr shown_;  // the last frame's pixels, which the next is compared with
+  SurfacePtr base_;           // the surface after the commands that repeat frame after frame
+  SurfacePtr shown_;          // the last frame's pixels, which the next is compared with
+  bool shown_valid_ = false;  // false: shown_ is older than the last frame (made on the first comparison)
   RendererPtr renderer_;
   std::unique_ptr<SdlSpritePass> pass_;
   TexturePtr out_;
