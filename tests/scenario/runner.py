@@ -25,11 +25,12 @@ class Run:
         return self.events[-1]
 
 
-def run(*args, script=None, seconds=None, frames=None, screen=None, check=True, data_dir=None):
-    """Runs one headless game; `script` is a list of script lines."""
+def run(*args, script=None, seconds=None, frames=None, screen=None, check=True, data_dir=None, headless=True):
+    """Runs one game, headless unless told otherwise (a window on the video driver in use); `script` is a
+    list of script lines."""
     with tempfile.TemporaryDirectory() as tmp:
         trace = os.path.join(tmp, "trace.jsonl")
-        cmd = [BIN, "--headless", "--trace", trace]
+        cmd = [BIN, "--headless", "--trace", trace] if headless else [BIN, "--trace", trace]
         if PAK:
             cmd += ["--package", PAK]
         if script is not None:
@@ -43,6 +44,8 @@ def run(*args, script=None, seconds=None, frames=None, screen=None, check=True, 
             cmd += ["--frames", str(frames)]
         if screen is not None:
             cmd += ["--screen", screen]
+        if data_dir is None and not headless:
+            data_dir = tmp  # a window's game would use the player's own data folder
         if data_dir is not None:
             cmd += ["--data-dir", data_dir]
         cmd += list(args)

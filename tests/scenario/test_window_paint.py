@@ -1,25 +1,9 @@
 """The window repainted in parts: a software-drawn window repaints and sends only what changed from
 one frame to the next. Every frame it shows must hold the pixels of the same frame painted whole, through
 menus, rounds (moving press and runner, counters, Exit labels that punch), results and another script."""
-import os
-import subprocess
-import tempfile
 import unittest
 
-from runner import BIN, PAK
-
-
-def windowed(*args, script=None, frames):
-    with tempfile.TemporaryDirectory() as tmp:
-        cmd = [BIN, "--renderer", "software", "--check-paint", "--frames", str(frames), "--data-dir", tmp]
-        if PAK:
-            cmd += ["--package", PAK]
-        if script is not None:
-            path = os.path.join(tmp, "script.txt")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write("\n".join(script) + "\n")
-            cmd += ["--script", path]
-        return subprocess.run(cmd + list(args), capture_output=True, text=True, timeout=600)
+from runner import run
 
 
 class WindowPaint(unittest.TestCase):
@@ -32,7 +16,8 @@ class WindowPaint(unittest.TestCase):
         ]
         for name, args, script, frames in cases:
             with self.subTest(name):
-                p = windowed(*args, script=script, frames=frames)
+                p = run("--renderer", "software", "--check-paint", *args, script=script, frames=frames,
+                        headless=False, check=False)
                 self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
                 self.assertIn(f"check-paint: {frames} frames, 0 unlike", p.stdout)
 
