@@ -60,6 +60,13 @@ SdlWorldLayer::~SdlWorldLayer() {
   renderer_.reset();
 }
 
+PixelRect SdlWorldLayer::shown_area(const DrawList& frame) {
+  if (frame.world_size.w <= 0 || frame.world_size.h <= 0) return {};
+  const SDL_Rect r = visible_rect(frame);
+  const PixelRect shown{r.x, r.y, r.w, r.h};
+  return shown.empty() ? PixelRect{} : shown;
+}
+
 bool SdlWorldLayer::covers_output(const DrawList& frame) {
   if (frame.world_size.w <= 0 || frame.world_size.h <= 0) return false;
   const SDL_Rect r = visible_rect(frame);
@@ -166,7 +173,10 @@ void SdlWorldLayer::copy_out(const DrawList& frame, const PixelRect* area) {
 }
 
 bool SdlWorldLayer::render(const DrawList& frame, Damage* damage) {
-  if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) return false;
+  if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) {
+    shown_valid_ = false;  // a world that comes back is compared with nothing
+    return false;
+  }
   pass_->begin_frame();
   render_world(frame.world, frame.world_clear);
   if (damage != nullptr) {

@@ -36,6 +36,8 @@ class SdlWorldLayer {
   void copy_out(const DrawList& frame, const PixelRect* area);
   // Whether the last draw covered the whole output, so the output needs no clear of its own.
   static bool covers_output(const DrawList& frame);
+  // The output pixels the world shows; empty when the list has no world.
+  static PixelRect shown_area(const DrawList& frame);
 
   // The art-resolution pass (its decoded art and stretched copies); null before the first world frame.
   const SdlSpritePass* pass() const { return pass_.get(); }

@@ -282,6 +282,60 @@ TEST_F(OffscreenTest, ADimmerInAWindowShowsWhatTheBlendedFillShows) {
   EXPECT_EQ(direct[145 * 320 + 295], (Color{0, 255, 0, 255})) << "drawn after the dimmer";
 }
 
+// A window repainted in parts: frame after frame (a moving sprite, a world that goes and comes back in
+// another place, a stretched sprite across a damaged edge) it holds what the same frame painted whole
+// shows, pixel for pixel.
+TEST_F(OffscreenTest, AWindowRepaintedInPartsShowsWhatAWholeRepaintShows) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("parts", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  const auto with_world = [&](float world_x, float sprite_x) {
+    DrawList list = frame();
+    list.world_size = {40, 25};
+    list.world_dst = {world_x, 0, 320, 200};
+    list.world_clip = {0, 0, 320, 200};
+    list.world_clear = {40, 40, 90, 255};
+    DrawSprite block;
+    block.texture = "Art/quarter";
+    block.dst = {5, 5, 8, 8};
+    list.world.push_back(block);
+    DrawSprite stretched;  // drawn by SDL's own stretch for its first frames
+    stretched.texture = "Art/quarter";
+    stretched.dst = {sprite_x, 40, 37, 23};
+    list.commands.push_back(stretched);
+    list.commands.push_back(DrawFill{{sprite_x + 30, 120, 20, 20}, kBlue});
+    return list;
+  };
+  std::vector<DrawList> frames = {with_world(0, 10), with_world(0, 14), with_world(0, 14)};
+  DrawList no_world = with_world(0, 14);
+  no_world.world_size = {};
+  frames.push_back(no_world);
+  frames.push_back(with_world(-40, 60));
+  for (int i = 0; i < 4; ++i) frames.push_back(with_world(-40, 60));  // the stretched sprite gets its copy
+  {
+    SdlFonts fonts(log_.log);
+    SdlPainter painter(renderer.get(), resources_, fonts, log_.log);
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      painter.draw_changes(frames[f]);
+      SDL_RenderFlush(renderer.get());
+      SDL_Surface* shown = SDL_GetWindowSurface(window);
+      SDL_Surface* whole = offscreen_.render(frames[f]);
+      ASSERT_NE(whole, nullptr);
+      int unlike = 0;
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) unlike += sdl_test::pixel(shown, x, y) == sdl_test::pixel(whole, x, y) ? 0 : 1;
+      }
+      EXPECT_EQ(unlike, 0) << "frame " << f;
+    }
+  }
+  renderer.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(OffscreenTest, MissingOrBrokenArtDrawsNothingAndLogsOnce) {
   resources_.files["Art/broken"] = {std::byte{0x89}, std::byte{'P'}, std::byte{'N'}, std::byte{'G'}};
   DrawList list = frame();
