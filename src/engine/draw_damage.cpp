@@ -15,20 +15,6 @@ bool same_runs(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
   });
 }
 
-// Outwards to whole pixels, one more on every side: SDL rounds a float edge either way.
-PixelRect outwards(float x0, float y0, float x1, float y1) {
-  if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
-      !std::isfinite(y1)) {
-    return {};
-  }
-  constexpr float kFar = 1.0e7f;  // a box past any output: kept inside int
-  const auto left = static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))) - 1;
-  const auto top = static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar))) - 1;
-  const auto right = static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))) + 1;
-  const auto bottom = static_cast<int>(std::ceil(std::clamp(y1, -kFar, kFar))) + 1;
-  return {left, top, right - left, bottom - top};
-}
-
 bool same_cut(std::span<const DrawCommand> a, std::span<const PixelRect> ab, std::size_t i,
               std::span<const DrawCommand> b, std::span<const PixelRect> bb, std::size_t j) {
   return ab[i] == bb[j] && same_command(a[i], b[j]);
@@ -43,6 +29,19 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
   const int y1 = std::min(a.y + a.h, b.y + b.h);
   if (x1 <= x0 || y1 <= y0) return {};
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect pixels_around(float x0, float y0, float x1, float y1) {
+  if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+      !std::isfinite(y1)) {
+    return {};
+  }
+  constexpr float kFar = 1.0e7f;  // a box past any output: kept inside int
+  const auto left = static_cast<int>(std::floor(std::clamp(x0, -kFar, kFar))) - 1;
+  const auto top = static_cast<int>(std::floor(std::clamp(y0, -kFar, kFar))) - 1;
+  const auto right = static_cast<int>(std::ceil(std::clamp(x1, -kFar, kFar))) + 1;
+  const auto bottom = static_cast<int>(std::ceil(std::clamp(y1, -kFar, kFar))) + 1;
+  return {left, top, right - left, bottom - top};
 }
 
 bool same_command(const DrawCommand& a, const DrawCommand& b) {
@@ -65,11 +64,11 @@ bool same_command(const DrawCommand& a, const DrawCommand& b) {
 
 PixelRect draw_bounds(const DrawCommand& c) {
   if (const auto* f = std::get_if<DrawFill>(&c))
-    return outwards(f->dst.x, f->dst.y, f->dst.x + f->dst.w, f->dst.y + f->dst.h);
+    return pixels_around(f->dst.x, f->dst.y, f->dst.x + f->dst.w, f->dst.y + f->dst.h);
   const auto* s = std::get_if<DrawSprite>(&c);
   if (s == nullptr) return {};
   const RectF& d = s->dst;
-  if (s->angle_deg == 0.0f) return outwards(d.x, d.y, d.x + d.w, d.y + d.h);
+  if (s->angle_deg == 0.0f) return pixels_around(d.x, d.y, d.x + d.w, d.y + d.h);
   // The turned rectangle's corners about its centre; the box around them holds every pixel it covers.
   const float rad = s->angle_deg * 3.14159265f / 180.0f;
   const float c_ = std::abs(std::cos(rad));
@@ -78,7 +77,7 @@ PixelRect draw_bounds(const DrawCommand& c) {
   const float half_h = (d.w * s_ + d.h * c_) / 2;
   const float cx = d.x + d.w / 2;
   const float cy = d.y + d.h / 2;
-  return outwards(cx - half_w - 1, cy - half_h - 1, cx + half_w + 1, cy + half_h + 1);
+  return pixels_around(cx - half_w - 1, cy - half_h - 1, cx + half_w + 1, cy + half_h + 1);
 }
 
 void Damage::reset(SizeI size) {

@@ -23,6 +23,10 @@ struct PixelRect {
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
+// The whole pixels under the float box (x0, y0)-(x1, y1), and one more on every side: SDL rounds a
+// float edge either way. Empty for an empty box or one not made of finite numbers.
+PixelRect pixels_around(float x0, float y0, float x1, float y1);
+
 // Every field alike, floats compared exactly: a command that moved by any amount has changed.
 bool same_command(const DrawCommand& a, const DrawCommand& b);
 

@@ -332,11 +332,7 @@ PixelRect SdlText::bounds(const DrawText& text) {
     y1 = any ? std::max(y1, dst.y + dst.h) : dst.y + dst.h;
     any = true;
   });
-  if (!any) return {};
-  // A pixel more on every side: the renderer rounds float edges either way.
-  const auto left = static_cast<int>(std::floor(x0)) - 1;
-  const auto top = static_cast<int>(std::floor(y0)) - 1;
-  return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left, static_cast<int>(std::ceil(y1)) + 1 - top};
+  return any ? pixels_around(x0, y0, x1, y1) : PixelRect{};
 }
 
 }  // namespace zentrip

@@ -239,11 +239,7 @@ void SdlWorldLayer::add_changes(const DrawList& frame, Damage& damage) {
     const float y0 = edge(band == 0, frame.world_dst.y + static_cast<float>(band) * scale, vis.y);
     const float y1 =
         edge(band_end == surface_->h, frame.world_dst.y + static_cast<float>(band_end) * scale, vis.y + vis.h);
-    // A scaled pixel's edges round either way: one output pixel more on every side.
-    const PixelRect changed{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-                            static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)) + 2,
-                            static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)) + 2};
-    damage.add(intersect(changed, shown));
+    damage.add(intersect(pixels_around(x0, y0, x1, y1), shown));
   }
   std::memcpy(shown_->pixels, surface_->pixels, bytes);
 }
