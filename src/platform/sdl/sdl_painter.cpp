@@ -95,11 +95,6 @@ const std::vector<PixelRect>& SdlPainter::draw_changes(const DrawList& frame) {
     damage_.add_all();
   } else {
     add_command_damage(last_commands_, last_bounds_, frame.commands, bounds_, damage_);
-    // A world that appeared, went or moved: what it showed and what it shows now.
-    if (const PixelRect shown = has_world ? SdlWorldLayer::shown_area(frame) : PixelRect{}; !(shown == last_world_)) {
-      damage_.add(shown);
-      damage_.add(last_world_);
-    }
     for (const PixelRect& r : copies_) damage_.add(r);
   }
   areas_ = damage_.rects();
@@ -124,7 +119,6 @@ const std::vector<PixelRect>& SdlPainter::draw_changes(const DrawList& frame) {
   have_last_ = true;
   last_output_ = frame.output;
   last_clear_ = frame.clear;
-  last_world_ = has_world ? SdlWorldLayer::shown_area(frame) : PixelRect{};
   last_commands_ = frame.commands;
   last_bounds_.swap(bounds_);
   last_raw_.swap(raw_);

@@ -55,7 +55,6 @@ class SdlPainter {
   bool have_last_ = false;
   SizeI last_output_;
   Color last_clear_;
-  PixelRect last_world_;  // the output pixels the world showed
   std::vector<DrawCommand> last_commands_;
   std::vector<PixelRect> last_bounds_;
   std::vector<PixelRect> last_raw_;  // before the clip cut

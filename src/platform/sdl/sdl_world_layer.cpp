@@ -60,13 +60,6 @@ SdlWorldLayer::~SdlWorldLayer() {
   renderer_.reset();
 }
 
-PixelRect SdlWorldLayer::shown_area(const DrawList& frame) {
-  if (frame.world_size.w <= 0 || frame.world_size.h <= 0) return {};
-  const SDL_Rect r = visible_rect(frame);
-  const PixelRect shown{r.x, r.y, r.w, r.h};
-  return shown.empty() ? PixelRect{} : shown;
-}
-
 bool SdlWorldLayer::covers_output(const DrawList& frame) {
   if (frame.world_size.w <= 0 || frame.world_size.h <= 0) return false;
   const SDL_Rect r = visible_rect(frame);
@@ -174,7 +167,11 @@ void SdlWorldLayer::copy_out(const DrawList& frame, const PixelRect* area) {
 
 bool SdlWorldLayer::render(const DrawList& frame, Damage* damage) {
   if (frame.world_size.w <= 0 || frame.world_size.h <= 0 || !prepare(frame.world_size)) {
-    shown_valid_ = false;  // a world that comes back is compared with nothing
+    // What it showed last is now the commands' and the clear colour's; a world that comes back is
+    // compared with nothing.
+    if (damage != nullptr) damage->add(shown_area_);
+    shown_area_ = {};
+    shown_valid_ = false;
     return false;
   }
   pass_->begin_frame();
@@ -184,6 +181,8 @@ bool SdlWorldLayer::render(const DrawList& frame, Damage* damage) {
   } else {
     shown_valid_ = false;  // the next comparison would be with an older frame
   }
+  const SDL_Rect vis = visible_rect(frame);
+  shown_area_ = {vis.x, vis.y, vis.w, vis.h};
   return true;
 }
 
@@ -199,6 +198,7 @@ void SdlWorldLayer::add_changes(const DrawList& frame, Damage& damage) {
   const auto bytes = static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
   if (moved || !shown_ || !shown_valid_) {
     damage.add(shown);
+    damage.add(shown_area_);  // where it was, when it moved or was not there
     shown_valid_ = true;
     if (!shown_) shown_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, format_));
     if (shown_ && shown_->pitch == surface_->pitch)

@@ -29,15 +29,14 @@ class SdlWorldLayer {
     if (render(frame, nullptr)) copy_out(frame, nullptr);
   }
   // Draws `frame.world` at art resolution, and adds to `damage` the output pixels where it differs from
-  // the last frame's: all it shows when its size or place changed, or when the last frame was drawn
-  // without a comparison (null `damage`). False: no world.
+  // the last frame's: all it shows and all it showed when its size or place changed, when the last frame
+  // was drawn without a comparison (null `damage`) or had no world; all it showed when this frame has
+  // none. False: no world.
   bool render(const DrawList& frame, Damage* damage);
   // Copies the rendered world onto the output, within `area` only when one is given.
   void copy_out(const DrawList& frame, const PixelRect* area);
   // Whether the last draw covered the whole output, so the output needs no clear of its own.
   static bool covers_output(const DrawList& frame);
-  // The output pixels the world shows; empty when the list has no world.
-  static PixelRect shown_area(const DrawList& frame);
 
   // The art-resolution pass (its decoded art and stretched copies); null before the first world frame.
   const SdlSpritePass* pass() const { return pass_.get(); }
@@ -64,9 +63,11 @@ class SdlWorldLayer {
   // Declared in destruction order: textures (in the pass) before their renderer, the renderer before
   // its surface.
   SurfacePtr surface_;
-  SurfacePtr base_;           // the surface after the commands that repeat frame after frame
-  SurfacePtr shown_;          // the last frame's pixels, which the next is compared with
-  bool shown_valid_ = false;  // false: shown_ is older than the last frame (made on the first comparison)
+  SurfacePtr base_;   // the surface after the commands that repeat frame after frame
+  SurfacePtr shown_;  // the last frame's pixels, which the next is compared with
+  bool shown_valid_ = false;
+  PixelRect shown_area_;  // the output pixels the last frame's world showed; empty: none  // false: shown_ is older
+                          // than the last frame (made on the first comparison)
   RendererPtr renderer_;
   std::unique_ptr<SdlSpritePass> pass_;
   TexturePtr out_;
