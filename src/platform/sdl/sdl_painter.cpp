@@ -3,7 +3,7 @@
 // areas that differ from the last frame.
 #include "platform/sdl/sdl_painter.h"
 
-#include <cmath>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -52,11 +52,8 @@ void SdlPainter::measure(const std::vector<DrawCommand>& commands, SizeI output,
     const DrawCommand& cmd = commands[i];
     PixelRect raw;
     if (const auto* c = std::get_if<DrawClip>(&cmd)) {
-      // As the sprite pass sets it: whole pixels, rounded.
-      const auto r = [](float v) { return static_cast<int>(std::lround(v)); };
-      clip = c->rect.w <= 0.0f || c->rect.h <= 0.0f
-                 ? whole
-                 : intersect(whole, {r(c->rect.x), r(c->rect.y), r(c->rect.w), r(c->rect.h)});
+      const std::optional<PixelRect> cut = SdlSpritePass::clip_pixels(*c);
+      clip = cut ? intersect(whole, *cut) : whole;
     } else if (const auto* t = std::get_if<DrawText>(&cmd)) {
       // A label that matches the last frame's at the same place measures as it did then.
       const bool same = i < last_commands_.size() && same_command(last_commands_[i], cmd);

@@ -250,9 +250,8 @@ bool SdlSpritePass::blend_tiles(const SDL_Rect& dst, Color c) {
 }
 
 SDL_Texture* SdlSpritePass::scaled(Art& a, const SDL_Rect& src, int w, int h, bool flip, uint32_t tint) {
+  if (!a.pixels || !copy_fits(w, h)) return nullptr;
   const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  // A copy that would crowd out the rest (a full-window stretch) is drawn scaled instead.
-  if (!a.pixels || bytes > scaled_budget_ / 2) return nullptr;
   // Looked up for every sprite every frame: a key of plain numbers, no text built.
   const ScaledKey key{&a, src.x, src.y, src.w, src.h, w, h, flip, tint};
   if (TexturePtr* hit = scaled_.find(key)) return hit->get();
@@ -314,8 +313,7 @@ SdlSpritePass::SpriteDraw SdlSpritePass::how_drawn(const DrawSprite& s) {
   if (plain_colour(*a, whole) && s.blend != Blend::Additive) return SpriteDraw::Unstretched;  // a fill
   const uint32_t tint = baked_tint(s);
   if (dst.w == whole.w && dst.h == whole.h && !s.flip_x && tint == 0xffffffu) return SpriteDraw::Unstretched;
-  const auto bytes = static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h) * 4;
-  if (bytes > scaled_budget_ / 2) return SpriteDraw::Stretched;
+  if (!copy_fits(dst.w, dst.h)) return SpriteDraw::Stretched;
   const ScaledKey key{a, whole.x, whole.y, whole.w, whole.h, dst.w, dst.h, s.flip_x, tint};
   if (scaled_.find(key) != nullptr) return SpriteDraw::Unstretched;
   return steady(key) ? SpriteDraw::NewCopy : SpriteDraw::Stretched;
@@ -402,13 +400,18 @@ void SdlSpritePass::fill(const DrawFill& f) {
   SDL_RenderFillRectF(renderer_, &dst);
 }
 
+std::optional<PixelRect> SdlSpritePass::clip_pixels(const DrawClip& c) {
+  if (c.rect.w <= 0.0f || c.rect.h <= 0.0f) return std::nullopt;
+  return PixelRect{px(c.rect.x), px(c.rect.y), px(c.rect.w), px(c.rect.h)};
+}
+
 void SdlSpritePass::clip(const DrawClip& c) {
-  const bool none = c.rect.w <= 0.0f || c.rect.h <= 0.0f;
-  if (none && !area_) {
+  const std::optional<PixelRect> wanted = clip_pixels(c);
+  if (!wanted && !area_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  PixelRect r = none ? *area_ : PixelRect{px(c.rect.x), px(c.rect.y), px(c.rect.w), px(c.rect.h)};
+  PixelRect r = wanted ? *wanted : *area_;
   if (area_) r = intersect(r, *area_);
   // An empty rectangle still clips: to nothing.
   const SDL_Rect cut{r.x, r.y, std::max(r.w, 0), std::max(r.h, 0)};

@@ -36,6 +36,8 @@ class SdlSpritePass {
   void sprite(const DrawSprite& s, bool snap = false);
   void fill(const DrawFill& f);
   void clip(const DrawClip& c);
+  // The whole pixels `clip` cuts to; none when the command lifts the clip.
+  static std::optional<PixelRect> clip_pixels(const DrawClip& c);
   // How `s` is drawn this frame, counted as seen this frame (as drawing it counts it):
   enum class SpriteDraw {
     Unstretched,  // filled, copied as it is, or from the copy kept of its size
@@ -86,6 +88,11 @@ class SdlSpritePass {
   static Placement placement(const DrawSprite& s, const SDL_Surface& pixels);
   // The tint a copy bakes in (0xRRGGBB), 0xffffff for none.
   static uint32_t baked_tint(const DrawSprite& s);
+  // Whether a copy of w x h pixels is kept: one that would crowd out the rest (a full-window stretch)
+  // is drawn scaled instead.
+  bool copy_fits(int w, int h) const {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 <= scaled_budget_ / 2;
+  }
   // A stretched copy: which art (its entry never moves: art is never unloaded), which piece, what size.
   struct ScaledKey {
     const Art* art;
@@ -99,8 +106,9 @@ class SdlSpritePass {
   };
   // Counts `key` as seen this frame; true once its size has held for kSteadyFrames frames in a row.
   bool steady(const ScaledKey& key);
-  // A translucent plain colour over `dst` when the software renderer draws into its window: blended
-  // straight into the window's pixels once the queue has run (as the world layer is written there).
+  // A translucent plain colour over `dst` when the software renderer draws into its window (or the
+  // off-screen surface set as its target): blended straight into those pixels once the queue has run
+  // (as the world layer is written there).
   // False when the target is not one it can write (the caller tries the tiles).
   bool blend_direct(const SDL_Rect& dst, Color c);
   // A translucent plain colour over `dst` on the software renderer: tiles of the opaque colour blitted
