@@ -191,13 +191,7 @@ TEST_F(OffscreenTest, SizesOfALoopingScaleTweenAreNeverCopied) {
 TEST_F(OffscreenTest, ADimmerShowsWhatTheBlendedFillShows) {
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-  std::vector<unsigned char> buf(4096);
-  SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
-  IMG_SavePNG_RW(white, rw, 0);
-  const auto size = static_cast<std::size_t>(SDL_RWtell(rw));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(white);
-  for (std::size_t i = 0; i < size; ++i) resources_.files["Art/white"].push_back(static_cast<std::byte>(buf[i]));
+  resources_.files["Art/white"] = sdl_test::png_of(white);
 
   const RectF area{20.0f, 11.0f, 290.0f, 170.0f};  // more than one tile each way
   const auto render = [&](const DrawCommand& dimmer) {

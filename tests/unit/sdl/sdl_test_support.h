@@ -44,12 +44,8 @@ struct LogLines {
   }
 };
 
-// An 8x8 PNG: red, with its top-left 4x4 quarter blue.
-inline std::vector<std::byte> quarter_png() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-  const SDL_Rect quarter{0, 0, 4, 4};
-  SDL_FillRect(s, &quarter, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+// The PNG of a small surface (up to 8 KB encoded), which is freed.
+inline std::vector<std::byte> png_of(SDL_Surface* s) {
   std::vector<unsigned char> buf(8192);
   SDL_RWops* rw = SDL_RWFromMem(buf.data(), static_cast<int>(buf.size()));
   IMG_SavePNG_RW(s, rw, 0);
@@ -59,6 +55,15 @@ inline std::vector<std::byte> quarter_png() {
   std::vector<std::byte> out(size);
   for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::byte>(buf[i]);
   return out;
+}
+
+// An 8x8 PNG: red, with its top-left 4x4 quarter blue.
+inline std::vector<std::byte> quarter_png() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  const SDL_Rect quarter{0, 0, 4, 4};
+  SDL_FillRect(s, &quarter, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  return png_of(s);
 }
 
 inline Color pixel(SDL_Surface* s, int x, int y) {
