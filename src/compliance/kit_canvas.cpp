@@ -149,6 +149,13 @@ void KitCanvas::apply(Fade& f, bool buttons_on) {
   }
 }
 
+void KitCanvas::start(Fade& f, Fade::Phase phase) {
+  f.phase = phase;
+  f.from = f.opacity;
+  f.elapsed = 0.0f;
+  apply(f, false);
+}
+
 void KitCanvas::fade_in(Fade& f) {
   if (f.phase == Fade::Phase::Off) f.opacity = 0.0f;
   set_active(top_of(f), true);
@@ -159,10 +166,7 @@ void KitCanvas::fade_in(Fade& f) {
     apply(f, true);
     return;
   }
-  f.phase = Fade::Phase::In;
-  f.from = f.opacity;
-  f.elapsed = 0.0f;
-  apply(f, false);
+  start(f, Fade::Phase::In);
 }
 
 void KitCanvas::fade_out(Fade& f, bool animate) {
@@ -174,10 +178,7 @@ void KitCanvas::fade_out(Fade& f, bool animate) {
     set_active(top_of(f), false);
     return;
   }
-  f.phase = Fade::Phase::Out;
-  f.from = f.opacity;
-  f.elapsed = 0.0f;
-  apply(f, false);
+  start(f, Fade::Phase::Out);
 }
 
 void KitCanvas::step(Fade& f, float dt) {

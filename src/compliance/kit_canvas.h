@@ -108,6 +108,8 @@ class KitCanvas final : public KitView, public Behaviour {
   };
   enum View : uint8_t { kLimitView, kFormView, kAlertView, kTipView, kViewCount };
   Handle top_of(const Fade& f) const { return f.object.is_null() ? find(f.path) : f.object; }
+  // A fade in or out from where the opacity stands, its buttons off until it is up.
+  void start(Fade& f, Fade::Phase phase);
   void fade_in(Fade& f);
   void fade_out(Fade& f, bool animate);
   void step(Fade& f, float dt);
