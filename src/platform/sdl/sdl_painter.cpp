@@ -46,6 +46,7 @@ void SdlPainter::measure(const std::vector<DrawCommand>& commands, SizeI output,
   const PixelRect whole{0, 0, output.w, output.h};
   PixelRect clip = whole;
   out.resize(commands.size());
+  raw_.resize(commands.size());
   whole_.clear();
   copies_.clear();
   for (std::size_t i = 0; i < commands.size(); ++i) {
@@ -86,7 +87,6 @@ const std::vector<PixelRect>& SdlPainter::draw_changes(const DrawList& frame) {
                      (!covered && !(frame.clear == last_clear_));
   // A whole repaint compares nothing: the world then compares the next frame with none either.
   const bool has_world = world_.render(frame, whole ? nullptr : &damage_);
-  raw_.resize(frame.commands.size());
   measure(frame.commands, frame.output, bounds_);
   if (whole) {
     damage_.add_all();
